@@ -1,0 +1,121 @@
+#include "Connection.h"
+
+#include "FirebirdClient.h"
+#include "Transaction.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <ibase.h>
+#include <unistd.h>
+
+namespace db {
+
+namespace {
+
+// The embedded engine keeps its lock files in /tmp/firebird, which only root and the server's user may write.
+// Anyone else gets a private folder before the first attachment.
+void prepareEmbeddedLockFolder()
+{
+    if (qEnvironmentVariableIsSet("FIREBIRD_LOCK") || geteuid() == 0)
+        return;
+    const QString folder = QDir::tempPath() + QStringLiteral("/velmora-firebird-%1").arg(geteuid());
+    QDir().mkpath(folder);
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
+}
+
+Firebird::IXpbBuilder* buildDpb(fb::Status& status, const ConnectionProfile& profile)
+{
+    Firebird::IXpbBuilder* dpb = fb::util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(&status, isc_dpb_user_name, profile.user.toUtf8().constData());
+    if (profile.mode == ConnectionProfile::Mode::Server)
+        dpb->insertString(&status, isc_dpb_password, profile.password.toUtf8().constData());
+    dpb->insertString(&status, isc_dpb_lc_ctype, profile.charset.toUtf8().constData());
+    dpb->insertInt(&status, isc_dpb_sql_dialect, profile.dialect);
+    return dpb;
+}
+
+} // namespace
+
+Connection::~Connection()
+{
+    close();
+    for (Transaction* t : m_transactions)
+        t->m_connection = nullptr;
+}
+
+void Connection::open(const ConnectionProfile& profile)
+{
+    close();
+    if (profile.mode == ConnectionProfile::Mode::Embedded)
+        prepareEmbeddedLockFolder();
+    fb::Status status;
+    Firebird::IXpbBuilder* dpb = nullptr;
+    try {
+        dpb = buildDpb(status, profile);
+        const QByteArray target = QFile::encodeName(profile.connectionString());
+        Firebird::IProvider* provider = fb::master()->getDispatcher();
+        m_attachment = provider->attachDatabase(&status, target.constData(), dpb->getBufferLength(&status),
+                                                dpb->getBuffer(&status));
+        provider->release();
+        dpb->dispose();
+    } catch (const Firebird::FbException& e) {
+        if (dpb)
+            dpb->dispose();
+        throw fb::toDbError(e);
+    }
+    m_profile = profile;
+    m_charsetId = fb::charsetId(profile.charset);
+}
+
+void Connection::close()
+{
+    // Copy: a transaction unregisters itself while rolling back.
+    const std::set<Transaction*> open = m_transactions;
+    for (Transaction* t : open)
+        t->connectionClosing();
+    if (!m_attachment)
+        return;
+    fb::Status status;
+    try {
+        m_attachment->detach(&status); // releases the interface on success
+    } catch (const Firebird::FbException&) {
+        // The attachment is gone either way (a broken network link detaches badly).
+        m_attachment->release();
+    }
+    m_attachment = nullptr;
+}
+
+void Connection::createDatabase(const ConnectionProfile& profile, int pageSize)
+{
+    if (profile.mode == ConnectionProfile::Mode::Embedded) {
+        prepareEmbeddedLockFolder();
+        if (QFileInfo::exists(profile.databasePath))
+            throw DbError(QStringLiteral("Il file %1 esiste già").arg(profile.databasePath));
+    }
+    fb::Status status;
+    Firebird::IXpbBuilder* dpb = nullptr;
+    try {
+        dpb = buildDpb(status, profile);
+        dpb->insertInt(&status, isc_dpb_page_size, pageSize);
+        dpb->insertString(&status, isc_dpb_set_db_charset, profile.charset.toUtf8().constData());
+        const QByteArray target = QFile::encodeName(profile.connectionString());
+        Firebird::IProvider* provider = fb::master()->getDispatcher();
+        Firebird::IAttachment* attachment = provider->createDatabase(
+            &status, target.constData(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
+        provider->release();
+        dpb->dispose();
+        dpb = nullptr;
+        attachment->detach(&status);
+    } catch (const Firebird::FbException& e) {
+        if (dpb)
+            dpb->dispose();
+        throw fb::toDbError(e);
+    }
+}
+
+void Connection::shutdownClient()
+{
+    fb_shutdown(0, fb_shutrsn_app_stopped);
+}
+
+} // namespace db

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ConnectionProfile.h"
+
+#include <set>
+
+namespace Firebird {
+class IAttachment;
+}
+
+namespace db {
+
+class Transaction;
+
+// One attachment to the database. Several transactions may live on it at once.
+class Connection
+{
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Attaches with the profile; throws DbError. Never creates a database.
+    void open(const ConnectionProfile& profile);
+    // Rolls back the transactions still active on it, then detaches. Safe to call when closed.
+    void close();
+    [[nodiscard]] bool isOpen() const { return m_attachment != nullptr; }
+    [[nodiscard]] const ConnectionProfile& profile() const { return m_profile; }
+    [[nodiscard]] int charsetId() const { return m_charsetId; }
+
+    // Creates an empty database (dialect and character set of the profile); fails if the file exists.
+    static void createDatabase(const ConnectionProfile& profile, int pageSize = 8192);
+
+    // Releases the client library's threads and embedded engine; call once when the program ends.
+    static void shutdownClient();
+
+    Firebird::IAttachment* attachment() const { return m_attachment; }
+
+private:
+    friend class Transaction;
+    void registerTransaction(Transaction* t) { m_transactions.insert(t); }
+    void unregisterTransaction(Transaction* t) { m_transactions.erase(t); }
+
+    ConnectionProfile m_profile;
+    Firebird::IAttachment* m_attachment = nullptr;
+    int m_charsetId = 4;
+    std::set<Transaction*> m_transactions;
+};
+
+} // namespace db
