@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include <QApplication>
+#include <cstring>
 #include <gtest/gtest.h>
 
 int main(int argc, char* argv[])
@@ -8,6 +9,10 @@ int main(int argc, char* argv[])
     // Windows are driven offscreen; one application object serves every test of the program.
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    // "--server": the database tests go through the Firebird server instead of the embedded engine.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--server") == 0)
+            qputenv("VELMORA_TEST_MODE", "server");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int rc = RUN_ALL_TESTS();
