@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Connection.h"
+#include "ElencoAnni.h"
+#include "Impostazioni.h"
+
+#include <QObject>
+#include <memory>
+
+class QWidget;
+
+// The program's database session and the state the main window shares with every window: the one connection,
+// the settings file, the working year and its list, the refresh flags of the archives, and the two panels
+// (information and key help) that the active window writes into.
+class Sessione : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Sessione(const QString& cartellaProgramma, QObject* parent = nullptr);
+    ~Sessione() override;
+
+    // The session of the running program (the last one created and not yet destroyed).
+    static Sessione* corrente();
+
+    [[nodiscard]] const QString& cartellaProgramma() const { return m_cartella; }
+    Impostazioni& impostazioni() { return m_impostazioni; }
+    db::Connection& connessione() { return m_connessione; }
+    [[nodiscard]] bool connessa() const { return m_connessione.isOpen(); }
+    // The profile every other attachment of the program (reports) is made from.
+    [[nodiscard]] db::ConnectionProfile profilo() const { return m_impostazioni.profiloConnessione(); }
+
+    // Reads Opzioni.INI: the working year and the database settings.
+    void LeggiOpzioni();
+    // Writes the working year to Opzioni.INI.
+    bool ScriviOpzioni();
+    // Connects when not connected. On failure: "Impossibile connettersi all'archivio del programma!!!"
+    // (with a second line when the archive's version is the reason) and false; the program stays usable.
+    bool ConnettiArchivio(QWidget* parent = nullptr);
+    void Disconnetti();
+
+    // The working year as stored in Opzioni.INI; the year on screen is Anni().annoCorrente().
+    [[nodiscard]] int AnnoEsercizio() const { return m_annoEsercizio; }
+    void impostaAnnoEsercizio(int anno) { m_annoEsercizio = anno; }
+    ElencoAnni& Anni() { return m_anni; }
+
+    // Reads BARRAAIUTO of VALORIDEFAULT and announces whether the key-help panel is shown.
+    void leggiBarraAiuto();
+
+    // Refresh flags raised after saves and lowered by the lookups that re-read their lists.
+    bool ClientiModificati = false;
+    bool ArticoliModificati = false;
+    bool FornitoriModificati = false;
+    // The article selection window's last search.
+    QString RicercaSelezioneArticoli;
+
+    // The information panel (title of the active window or a status text) and the key-help panel.
+    void mostraInformazioni(const QString& testo) { emit testoInformazioni(testo); }
+    void mostraAiuto(const QString& testo) { emit testoAiuto(testo); }
+
+signals:
+    void connessioneAperta();
+    void connessioneChiusa();
+    void barraAiuto(bool visibile);
+    void testoInformazioni(const QString& testo);
+    void testoAiuto(const QString& testo);
+
+private:
+    void ConnAfterConnect();
+
+    QString m_cartella;
+    Impostazioni m_impostazioni;
+    db::Connection m_connessione;
+    ElencoAnni m_anni;
+    int m_annoEsercizio = 0;
+};
