@@ -127,10 +127,54 @@ void Statement::ensurePrepared()
         m_outputBuffer.assign(m_outputMetadata->getMessageLength(&status), 0);
         const unsigned outCount = m_outputMetadata->getCount(&status);
         auto columns = std::make_shared<QStringList>();
+        m_columns.clear();
         for (unsigned i = 0; i < outCount; ++i) {
             const char* alias = m_outputMetadata->getAlias(&status, i);
             const char* field = m_outputMetadata->getField(&status, i);
             columns->append(QString::fromUtf8(alias && *alias ? alias : field));
+            ColumnInfo info;
+            info.name = columns->last();
+            info.relation = QString::fromUtf8(m_outputMetadata->getRelation(&status, i));
+            const unsigned type = m_outputMetadata->getType(&status, i) & ~1u;
+            info.scale = -m_outputMetadata->getScale(&status, i);
+            info.nullable = m_outputMetadata->isNullable(&status, i);
+            const unsigned bytes = m_outputMetadata->getLength(&status, i);
+            const bool utf8 = m_outputMetadata->getCharSet(&status, i) == 4;
+            switch (type) {
+            case SQL_TEXT:
+            case SQL_VARYING:
+                info.type = Value::Type::Text;
+                info.length = int(utf8 ? bytes / 4 : bytes);
+                break;
+            case SQL_SHORT:
+            case SQL_LONG:
+            case SQL_INT64:
+                info.type = info.scale > 0 ? Value::Type::Decimal : Value::Type::Integer;
+                break;
+            case SQL_FLOAT:
+            case SQL_DOUBLE:
+            case SQL_D_FLOAT:
+                info.type = Value::Type::Double;
+                break;
+            case SQL_TYPE_DATE:
+                info.type = Value::Type::Date;
+                break;
+            case SQL_TYPE_TIME:
+                info.type = Value::Type::Time;
+                break;
+            case SQL_TIMESTAMP:
+                info.type = Value::Type::Timestamp;
+                break;
+            case SQL_BLOB:
+                info.type = m_outputMetadata->getSubType(&status, i) == 1 ? Value::Type::Text : Value::Type::Binary;
+                break;
+            case TypeBoolean:
+                info.type = Value::Type::Boolean;
+                break;
+            default:
+                info.type = Value::Type::Null;
+            }
+            m_columns.push_back(info);
         }
         m_columnNames = columns;
         const unsigned inCount = m_inputMetadata->getCount(&status);

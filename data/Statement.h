@@ -16,6 +16,17 @@ class IMessageMetadata;
 
 namespace db {
 
+// What the database says of a result column.
+struct ColumnInfo
+{
+    QString name;     // alias, or the column's own name
+    QString relation; // the table it comes from, when it comes from one
+    Value::Type type = Value::Type::Null;
+    int scale = 0;    // decimals of an exact number
+    int length = 0;   // characters of a text
+    bool nullable = true;
+};
+
 // A prepared statement. Parameters are written ":NAME" in the SQL (or "?" by position) and bound by name;
 // the text of the SQL never carries values. A SELECT opens a cursor read with next(); an EXECUTE PROCEDURE
 // or a statement with RETURNING gives its one row through next() as well.
@@ -49,6 +60,7 @@ public:
 
     [[nodiscard]] QStringList columnNames() const { return m_columnNames ? *m_columnNames : QStringList(); }
     [[nodiscard]] int columnCount() const { return m_columnNames ? int(m_columnNames->size()) : 0; }
+    [[nodiscard]] const std::vector<ColumnInfo>& columns() const { return m_columns; }
     [[nodiscard]] bool hasCursor() const { return m_hasCursor; }
     [[nodiscard]] quint64 affectedRows() const;
     // The optimiser's plan, for checking that a query uses an index.
@@ -83,6 +95,7 @@ private:
     Firebird::IMessageMetadata* m_outputMetadata = nullptr;
     std::vector<unsigned char> m_outputBuffer;
     std::shared_ptr<const QStringList> m_columnNames;
+    std::vector<ColumnInfo> m_columns;
     Row m_row;
     bool m_hasCursor = false;
     bool m_pendingSingleRow = false;
