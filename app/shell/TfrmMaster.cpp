@@ -7,6 +7,7 @@
 #include "Icone.h"
 #include "Messaggi.h"
 #include "Modale.h"
+#include "RegistroFinestre.h"
 #include "Sessione.h"
 #include "TestoScorrevole.h"
 #include "TfrmAbout.h"
@@ -143,6 +144,7 @@ TfrmMaster::TfrmMaster(const QString& cartellaProgramma, QWidget* parent)
     creaNavigatore();
     m_frmSelezioneAnno = new TfrmSelezioneAnno(m_sessione->Anni(), this);
     registraComandiPropri();
+    registraFinestre(*this);
 
     // FormCreate: the whole screen, from the top-left corner.
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -4,6 +4,7 @@
 #include "FileIni.h"
 #include "Messaggi.h"
 #include "Modale.h"
+#include "ProgrammaDiProva.h"
 #include "Sessione.h"
 #include "TestDatabase.h"
 #include "TfrmMaster.h"
@@ -64,38 +65,7 @@ public:
     static inline int vive = 0;
 };
 
-// A program folder holding a database with the given years (none: the database makes the current one).
-class Programma
-{
-public:
-    explicit Programma(const QList<int>& anni = {}, bool conArchivio = true)
-    {
-        if (conArchivio) {
-            TestDatabase db;
-            if (!anni.isEmpty()) {
-                db::Transaction tx(db.connection());
-                for (int a : anni)
-                    tx.execute(QStringLiteral("INSERT INTO ANNO (ANNO) VALUES (:A)"), {{"A", a}});
-                tx.commit();
-            }
-            db.connection().close();
-            QFile::copy(db.filePath(), cartella.filePath(QStringLiteral("Archivio.GDB")));
-        }
-    }
-    void scriviIni(const QString& testo)
-    {
-        QFile f(cartella.filePath(QStringLiteral("Opzioni.INI")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(testo.toUtf8());
-    }
-    std::unique_ptr<TfrmMaster> avvia()
-    {
-        auto m = std::make_unique<TfrmMaster>(cartella.path());
-        m->show();
-        return m;
-    }
-    QTemporaryDir cartella;
-};
+using Programma = ProgrammaDiProva;
 
 class MainWindow : public ::testing::Test
 {

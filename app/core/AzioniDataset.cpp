@@ -1,0 +1,177 @@
+#include "AzioniDataset.h"
+
+#include "CriterioRicerca.h"
+#include "DbError.h"
+#include "Icone.h"
+#include "Messaggi.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QWidget>
+
+namespace {
+
+const QString Duplicato = QStringLiteral("Stai cercando di inserire un record già presente!!!");
+const QString InUso = QStringLiteral("Questo record è utilizzato in altre tabelle e non può essere cancellato!!!");
+const QString CancellazioneFallita = QStringLiteral("Stai cercando di cancellare una registrazione utilizzata !!!");
+const QString ConfermaCancellazione = QStringLiteral("Sei sicuro di voler cancellare la registrazione corrente?");
+
+} // namespace
+
+AzioniDataset::AzioniDataset(Dataset* dataset, QWidget* finestra, bool inferiore, bool ricerca)
+    : QObject(finestra), m_dataset(dataset), m_finestra(finestra), m_inferiore(inferiore)
+{
+    QStyle* stile = QApplication::style();
+    m_edita = crea(QStringLiteral("Edita"), QStringLiteral("Modifica il record"), Qt::Key_F2);
+    m_nuovo = crea(QStringLiteral("Nuovo"), QStringLiteral("Inserisce un record"), Qt::Key_F3);
+    m_elimina = crea(QStringLiteral("Elimina"), QStringLiteral("Cancella il record"), Qt::Key_F4);
+    m_aggiorna = crea(QStringLiteral("Aggiorna"), QStringLiteral("Salva le modifiche"), Qt::Key_F5);
+    m_cancella = crea(QStringLiteral("Cancella"), QStringLiteral("Annulla le modifiche"), Qt::Key_F6);
+    m_edita->setIcon(stile->standardIcon(QStyle::SP_FileDialogDetailedView));
+    m_nuovo->setIcon(stile->standardIcon(QStyle::SP_FileDialogNewFolder));
+    m_elimina->setIcon(stile->standardIcon(QStyle::SP_TrashIcon));
+    m_aggiorna->setIcon(stile->standardIcon(QStyle::SP_DialogApplyButton));
+    m_cancella->setIcon(stile->standardIcon(QStyle::SP_DialogCancelButton));
+    connect(m_edita, &QAction::triggered, this, &AzioniDataset::eseguiModifica);
+    connect(m_nuovo, &QAction::triggered, this, &AzioniDataset::eseguiInserimento);
+    connect(m_elimina, &QAction::triggered, this, &AzioniDataset::eseguiCancellazione);
+    connect(m_aggiorna, &QAction::triggered, this, &AzioniDataset::eseguiConferma);
+    connect(m_cancella, &QAction::triggered, this, &AzioniDataset::eseguiAnnulla);
+    if (ricerca && !inferiore) {
+        m_cerca = crea(QStringLiteral("Search"), QStringLiteral("Ricerca nell'archivio"), Qt::Key_F8);
+        m_cerca->setIcon(stile->standardIcon(QStyle::SP_FileDialogContentsView));
+        connect(m_cerca, &QAction::triggered, this, &AzioniDataset::eseguiRicerca);
+    }
+    connect(dataset, &Dataset::statoCambiato, this, &AzioniDataset::aggiornaStato);
+    connect(dataset, &Dataset::rigaCambiata, this, &AzioniDataset::aggiornaStato);
+    connect(dataset, &Dataset::righeAzzerate, this, &AzioniDataset::aggiornaStato);
+    if (Dataset* master = dataset->master()) {
+        connect(master, &Dataset::statoCambiato, this, &AzioniDataset::aggiornaStato);
+        connect(master, &Dataset::rigaCambiata, this, &AzioniDataset::aggiornaStato);
+    }
+    aggiornaStato();
+}
+
+QAction* AzioniDataset::crea(const QString& testo, const QString& suggerimento, int tasto)
+{
+    auto* a = new QAction(testo, this);
+    a->setToolTip(suggerimento);
+    a->setStatusTip(suggerimento);
+    a->setShortcut(QKeySequence(m_inferiore ? int(Qt::SHIFT) | tasto : tasto));
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    if (m_finestra)
+        m_finestra->addAction(a);
+    return a;
+}
+
+void AzioniDataset::impostaTastiAttivi(bool attivi)
+{
+    const std::pair<QAction*, int> tasti[] = {{m_edita, Qt::Key_F2},     {m_nuovo, Qt::Key_F3},
+                                             {m_elimina, Qt::Key_F4},   {m_aggiorna, Qt::Key_F5},
+                                             {m_cancella, Qt::Key_F6}, {m_cerca, Qt::Key_F8}};
+    for (const auto& [a, tasto] : tasti)
+        if (a)
+            a->setShortcut(attivi ? QKeySequence(m_inferiore ? int(Qt::SHIFT) | tasto : tasto) : QKeySequence());
+}
+
+void AzioniDataset::aggiornaStato()
+{
+    const Dataset::Stato s = m_dataset->stato();
+    m_edita->setEnabled(m_dataset->puoModificare());
+    m_nuovo->setEnabled(m_dataset->puoInserire());
+    m_elimina->setEnabled(m_dataset->puoCancellare());
+    m_aggiorna->setEnabled(m_dataset->inAttesa() || s == Dataset::Stato::Ricerca);
+    m_cancella->setEnabled(m_dataset->inAttesa() || s == Dataset::Stato::Ricerca);
+    if (m_cerca)
+        m_cerca->setEnabled(s == Dataset::Stato::Consultazione);
+}
+
+bool AzioniDataset::eseguiModifica()
+{
+    return m_dataset->modifica();
+}
+
+bool AzioniDataset::eseguiInserimento()
+{
+    try {
+        if (!m_dataset->inserisci())
+            return false;
+    } catch (const db::DbError& e) {
+        mostraErrore(m_finestra, e, false);
+        return false;
+    }
+    emit inserimentoIniziato();
+    return true;
+}
+
+bool AzioniDataset::eseguiCancellazione()
+{
+    return m_dataset->segnaCancellazione();
+}
+
+bool AzioniDataset::eseguiConferma()
+{
+    const Dataset::Stato s = m_dataset->stato();
+    if (s == Dataset::Stato::Ricerca) {
+        try {
+            m_dataset->applicaRicerca();
+            return true;
+        } catch (const CriterioRicerca::Errore& e) {
+            Messaggi::errore(m_finestra, e.testo());
+        } catch (const db::DbError& e) {
+            Messaggi::errore(m_finestra, e.text());
+        }
+        return false;
+    }
+    if (!m_dataset->inAttesa())
+        return false;
+    const bool cancellazione = s == Dataset::Stato::Cancellazione;
+    if (cancellazione) {
+        QStringList righe{ConfermaCancellazione};
+        righe << m_dataset->righeConfermaCancellazione();
+        // Cancel leaves the row marked.
+        if (!Messaggi::conferma(m_finestra, righe.join(u'\n')))
+            return false;
+    } else if (m_controllo && !m_controllo()) {
+        return false;
+    }
+    try {
+        m_dataset->conferma();
+        return true;
+    } catch (const db::DbError& e) {
+        mostraErrore(m_finestra, e, cancellazione);
+    }
+    return false;
+}
+
+void AzioniDataset::eseguiAnnulla()
+{
+    m_dataset->annulla();
+}
+
+bool AzioniDataset::eseguiRicerca()
+{
+    if (!m_cerca || m_dataset->stato() != Dataset::Stato::Consultazione)
+        return false;
+    m_dataset->entraRicerca();
+    emit ricercaIniziata();
+    return true;
+}
+
+void AzioniDataset::mostraErrore(QWidget* finestra, const std::exception& errore, bool cancellazione)
+{
+    const auto* e = dynamic_cast<const db::DbError*>(&errore);
+    if (!e) {
+        Messaggi::errore(finestra, QString::fromUtf8(errore.what()));
+        return;
+    }
+    if (e->hasCode(db::codes::DuplicateValue) || e->hasCode(db::codes::UniqueKey)) {
+        Messaggi::errore(finestra, Duplicato);
+    } else if (e->hasCode(db::codes::ForeignKey)) {
+        Messaggi::errore(finestra, InUso);
+    } else if (cancellazione) {
+        Messaggi::errore(finestra, CancellazioneFallita);
+    } else {
+        Messaggi::errore(finestra, e->text());
+    }
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Dataset.h"
+
+#include <QAction>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QWidget;
+
+// The keyboard and bar actions of a dataset: "Edita" (F2), "Nuovo" (F3), "Elimina" (F4), "Aggiorna" (F5),
+// "Cancella" (F6) and, with a search bar, "Search" (F8); on a lower dataset the same with Shift. Each action is
+// enabled only when its operation is possible, and the database errors become the program's messages.
+class AzioniDataset : public QObject
+{
+    Q_OBJECT
+
+public:
+    AzioniDataset(Dataset* dataset, QWidget* finestra, bool inferiore = false, bool ricerca = false);
+
+    [[nodiscard]] Dataset* dataset() const { return m_dataset; }
+    QAction* edita() const { return m_edita; }
+    QAction* nuovo() const { return m_nuovo; }
+    QAction* elimina() const { return m_elimina; }
+    QAction* aggiorna() const { return m_aggiorna; }
+    QAction* cancella() const { return m_cancella; }
+    QAction* cerca() const { return m_cerca; }
+
+    // The actions answer their keys only while `attive` (a window whose keys always act on one dataset
+    // switches off the others).
+    void impostaTastiAttivi(bool attivi);
+
+    // The operations behind the actions, also for buttons and code.
+    bool eseguiModifica();
+    bool eseguiInserimento();
+    bool eseguiCancellazione();
+    // Saves (asking first for a deletion) or, in search mode, applies the criteria. True when it went through.
+    bool eseguiConferma();
+    void eseguiAnnulla();
+    bool eseguiRicerca();
+
+    // Runs before a row is saved; returning false keeps the row in its state (a window's own checks).
+    void impostaControlloPrimaDiConfermare(std::function<bool()> controllo) { m_controllo = std::move(controllo); }
+
+    // Shows the message of a database error the way every data window does; `cancellazione` when deleting.
+    static void mostraErrore(QWidget* finestra, const class std::exception& errore, bool cancellazione);
+
+signals:
+    // An insertion started (the window moves the focus to its first field).
+    void inserimentoIniziato();
+    void ricercaIniziata();
+
+private:
+    void aggiornaStato();
+    QAction* crea(const QString& testo, const QString& suggerimento, int tasto);
+
+    Dataset* m_dataset;
+    QPointer<QWidget> m_finestra;
+    bool m_inferiore;
+    QAction* m_edita;
+    QAction* m_nuovo;
+    QAction* m_elimina;
+    QAction* m_aggiorna;
+    QAction* m_cancella;
+    QAction* m_cerca = nullptr;
+    std::function<bool()> m_controllo;
+};

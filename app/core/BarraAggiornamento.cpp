@@ -1,0 +1,26 @@
+#include "BarraAggiornamento.h"
+
+#include "AzioniDataset.h"
+
+BarraAggiornamento::BarraAggiornamento(QWidget* parent, Pulsanti pulsanti) : QToolBar(parent), m_pulsanti(pulsanti)
+{
+    setIconSize(QSize(16, 16));
+    setFloatable(false);
+    setMovable(false);
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+void BarraAggiornamento::collega(AzioniDataset* azioni)
+{
+    clear();
+    m_azioni = azioni;
+    if (!azioni)
+        return;
+    addAction(azioni->edita());
+    if (m_pulsanti == Tutti) {
+        addAction(azioni->nuovo());
+        addAction(azioni->elimina());
+    }
+    addAction(azioni->aggiorna());
+    addAction(azioni->cancella());
+}

@@ -1,0 +1,68 @@
+#include "CampoTesto.h"
+
+#include "FormatoValori.h"
+
+CampoTesto::CampoTesto(QWidget* parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textEdited, this, &CampoTesto::testoModificato);
+}
+
+CampoTesto::CampoTesto(Dataset* dataset, const QString& colonna, QWidget* parent) : CampoTesto(parent)
+{
+    collega(dataset, colonna);
+}
+
+void CampoTesto::mostraValore(const db::Value& valore)
+{
+    const db::ColumnInfo info = infoColonna();
+    const bool numero = info.type == db::Value::Type::Integer || info.type == db::Value::Type::Decimal ||
+                        info.type == db::Value::Type::Double;
+    setAlignment(numero ? Qt::AlignRight : Qt::AlignLeft);
+    if (info.type == db::Value::Type::Text && info.length > 0)
+        setMaxLength(info.length);
+    const QString t = inModifica() ? FormatoValori::testoModifica(valore, info) : FormatoValori::testo(valore, info);
+    if (text() != t)
+        setText(t);
+}
+
+void CampoTesto::mostraCriterio(const QString& criterio)
+{
+    setMaxLength(32767);
+    if (text() != criterio)
+        setText(criterio);
+}
+
+void CampoTesto::impostaModificabile(bool modificabile)
+{
+    setReadOnly(!modificabile);
+}
+
+void CampoTesto::testoModificato(const QString& testo)
+{
+    if (staAggiornando() || !dataset())
+        return;
+    QString t = testo;
+    if (dataset()->maiuscola(colonna()) && t != t.toUpper()) {
+        const int cursore = cursorPosition();
+        t = t.toUpper();
+        setText(t);
+        setCursorPosition(cursore);
+    }
+    if (inRicerca()) {
+        scriviCriterio(t);
+        return;
+    }
+    db::Value v;
+    const bool valido = FormatoValori::leggi(t, infoColonna(), v);
+    coloraValido(valido);
+    if (valido)
+        scriviValore(v);
+}
+
+void CampoTesto::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    // Leaving the field shows the value as the dataset keeps it ("12,5" becomes "12,50").
+    if (inModifica())
+        aggiorna();
+}

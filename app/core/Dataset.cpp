@@ -1,0 +1,798 @@
+#include "Dataset.h"
+
+#include "CriterioRicerca.h"
+#include "DbError.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace {
+
+const int Blocco = 200; // rows fetched at a time
+
+QString nomeParametroMaster(const QString& colonna, int indice)
+{
+    return QStringLiteral("MLNK_%1_%2").arg(colonna).arg(indice);
+}
+
+} // namespace
+
+Dataset::Dataset(QObject* parent) : QObject(parent) {}
+
+Dataset::~Dataset()
+{
+    chiudiCursore();
+}
+
+QStringList Dataset::maiuscole(const QStringList& l)
+{
+    QStringList out;
+    for (const QString& s : l)
+        out << s.toUpper();
+    return out;
+}
+
+void Dataset::impostaMaiuscole(const QStringList& colonne)
+{
+    const QStringList l = maiuscole(colonne);
+    m_maiuscole = QSet<QString>(l.begin(), l.end());
+}
+
+void Dataset::impostaVuotoNullo(const QStringList& colonne)
+{
+    const QStringList l = maiuscole(colonne);
+    m_vuotoNullo = QSet<QString>(l.begin(), l.end());
+}
+
+void Dataset::impostaSql(const QString& sql)
+{
+    static const QRegularExpression forUpdate(QStringLiteral("\\s+FOR\\s+UPDATE\\s*$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression from(QStringLiteral("\\bFROM\\s+([A-Za-z_][A-Za-z0-9_$]*)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QString base = sql.trimmed();
+    // "FOR UPDATE" declares the dataset editable; it is not sent to the server.
+    m_modificabile = forUpdate.match(base).hasMatch();
+    base.remove(forUpdate);
+    m_sqlBase = base;
+    const auto m = from.match(base);
+    m_tabella = m.hasMatch() ? m.captured(1).toUpper() : QString();
+}
+
+void Dataset::impostaTransazioni(db::Transaction* scrittura, db::Transaction* lettura)
+{
+    m_scrittura = scrittura;
+    m_lettura = lettura;
+}
+
+void Dataset::impostaGeneratore(const QString& colonna, const QString& generatore)
+{
+    m_colonnaGeneratore = colonna.toUpper();
+    m_generatore = generatore;
+}
+
+void Dataset::legaMaster(Dataset* master, const QList<QPair<QString, QString>>& colonne)
+{
+    m_master = master;
+    m_legamiMaster.clear();
+    for (const auto& [mia, sua] : colonne)
+        m_legamiMaster.append({mia.toUpper(), sua.toUpper()});
+    connect(master, &Dataset::rigaCambiata, this, &Dataset::seguiMaster);
+    connect(master, &Dataset::righeAzzerate, this, &Dataset::seguiMaster);
+}
+
+void Dataset::legaParametro(const QString& nome, Dataset* sorgente, const QString& colonna)
+{
+    m_legamiParametro.append({nome.toUpper().remove(u':'), sorgente, colonna.toUpper()});
+    connect(sorgente, &Dataset::rigaCambiata, this, &Dataset::seguiMaster);
+    connect(sorgente, &Dataset::righeAzzerate, this, &Dataset::seguiMaster);
+}
+
+void Dataset::impostaParametro(const QString& nome, const db::Value& valore)
+{
+    m_parametri.insert(nome.toUpper().remove(u':'), valore);
+}
+
+void Dataset::impostaPredefinito(const QString& colonna, const db::Value& valore)
+{
+    m_predefiniti.insert(colonna.toUpper(), valore);
+}
+
+bool Dataset::ricercabile(const QString& colonna) const
+{
+    return m_ricercabili.isEmpty() || m_ricercabili.contains(colonna.toUpper());
+}
+
+QString Dataset::etichetta(const QString& colonna) const
+{
+    return m_etichette.value(colonna.toUpper(), colonna.toUpper());
+}
+
+db::Transaction& Dataset::lettura()
+{
+    if (!m_lettura)
+        throw db::DbError(QStringLiteral("Dataset senza transazione di lettura"));
+    return *m_lettura;
+}
+
+void Dataset::impostaStato(Stato s)
+{
+    if (m_stato == s)
+        return;
+    m_stato = s;
+    emit statoCambiato(s);
+}
+
+void Dataset::chiudiCursore()
+{
+    m_cursore.reset();
+}
+
+// --- building the statement ---
+
+QString Dataset::condizioniRicerca(const QHash<QString, QString>& criteri, const QString& alias, int& contatore,
+                                   db::Params& parametri) const
+{
+    QStringList condizioni;
+    QStringList colonneOrdinate = criteri.keys();
+    colonneOrdinate.sort();
+    for (const QString& colonna : colonneOrdinate) {
+        const int i = indiceColonna(colonna);
+        if (i < 0)
+            continue;
+        const QString espressione = alias.isEmpty() ? colonna : alias + u'.' + colonna;
+        const QString c = CriterioRicerca::condizione(espressione, m_colonne[size_t(i)], criteri.value(colonna),
+                                                      maiuscola(colonna), QStringLiteral("CRIT_"), contatore, parametri);
+        if (!c.isEmpty())
+            condizioni << c;
+    }
+    return condizioni.join(QStringLiteral(" AND "));
+}
+
+QString Dataset::costruisciSql(db::Params& parametri, bool conOrdine) const
+{
+    QStringList condizioni;
+    for (int i = 0; i < m_legamiMaster.size(); ++i) {
+        const auto& [mia, sua] = m_legamiMaster[i];
+        const QString nome = nomeParametroMaster(mia, i);
+        condizioni << QStringLiteral("%1 = :%2").arg(mia, nome);
+        db::Value v;
+        if (m_master && m_master->aperto() && !m_master->vuoto() && m_master->stato() != Stato::Inserimento)
+            v = m_master->valore(sua);
+        parametri.push_back({nome, v});
+    }
+    int contatore = 0;
+    const QString ricerca = condizioniRicerca(m_criteri, QString(), contatore, parametri);
+    if (!ricerca.isEmpty())
+        condizioni << ricerca;
+    // Criteria on a detail keep the rows that have a matching detail.
+    for (const QPointer<Dataset>& d : m_dettagliRicerca) {
+        if (!d || d->m_criteri.isEmpty())
+            continue;
+        const QString sub = d->condizioniRicerca(d->m_criteri, QStringLiteral("D"), contatore, parametri);
+        if (sub.isEmpty())
+            continue;
+        QStringList legami;
+        for (const auto& [colDettaglio, colMaster] : d->m_legamiMaster)
+            legami << QStringLiteral("D.%1 = %2.%3").arg(colDettaglio, m_tabella, colMaster);
+        legami << sub;
+        condizioni << QStringLiteral("EXISTS (SELECT 1 FROM %1 D WHERE %2)").arg(d->m_tabella,
+                                                                               legami.join(QStringLiteral(" AND ")));
+    }
+    for (auto it = m_parametri.begin(); it != m_parametri.end(); ++it)
+        parametri.push_back({it.key(), it.value()});
+    for (const LegameParametro& l : m_legamiParametro) {
+        db::Value v;
+        if (l.sorgente && l.sorgente->aperto() && !l.sorgente->vuoto())
+            v = l.sorgente->valore(l.colonna);
+        parametri.push_back({l.nome, v});
+    }
+
+    QString sql = m_sqlBase;
+    if (!condizioni.isEmpty()) {
+        static const QRegularExpression where(QStringLiteral("\\bWHERE\\b"), QRegularExpression::CaseInsensitiveOption);
+        const bool haWhere = where.match(sql).hasMatch();
+        sql += (haWhere ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + condizioni.join(QStringLiteral(" AND "));
+    }
+    if (conOrdine && !m_ordine.isEmpty()) {
+        sql += QStringLiteral(" ORDER BY %1 %2").arg(m_ordine, m_discendente ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+        // The key settles equal values, so a row is found again in the same place.
+        for (const QString& k : m_chiavi)
+            if (k != m_ordine)
+                sql += QStringLiteral(", %1").arg(k);
+    }
+    return sql;
+}
+
+IstruzioneDati Dataset::istruzione() const
+{
+    IstruzioneDati out;
+    out.sql = costruisciSql(out.parametri, false);
+    out.colonnaOrdine = m_ordine;
+    out.discendente = m_discendente;
+    return out;
+}
+
+// --- opening ---
+
+void Dataset::apri()
+{
+    esegui(nullptr);
+}
+
+void Dataset::riapri()
+{
+    if (!aperto()) {
+        apri();
+        return;
+    }
+    const db::Row chiave = chiaveCorrente();
+    esegui(chiave.isEmpty() ? nullptr : &chiave);
+}
+
+void Dataset::esegui(const db::Row* chiaveDaRitrovare)
+{
+    chiudiCursore();
+    db::Params parametri;
+    const QString sql = costruisciSql(parametri, true);
+    auto st = std::make_unique<db::Statement>(lettura(), sql);
+    for (const auto& [nome, valore] : parametri)
+        if (st->hasParameter(nome))
+            st->bind(nome, valore);
+    st->execute();
+    m_colonne = st->columns();
+    auto nomi = std::make_shared<QStringList>();
+    for (const auto& c : m_colonne)
+        *nomi << c.name.toUpper();
+    m_nomi = nomi;
+    m_righe.clear();
+    m_cursore = std::move(st);
+    m_corrente = -1;
+    const Stato precedente = m_stato;
+    m_stato = Stato::Consultazione;
+    caricaAltre(Blocco);
+    if (!m_righe.empty())
+        m_corrente = 0;
+    emit righeAzzerate();
+    if (chiaveDaRitrovare)
+        posizionaChiave(*chiaveDaRitrovare);
+    if (precedente != m_stato)
+        emit statoCambiato(m_stato);
+    emit rigaCambiata();
+}
+
+void Dataset::chiudi()
+{
+    chiudiCursore();
+    m_righe.clear();
+    m_corrente = -1;
+    m_buffer = db::Row();
+    impostaStato(Stato::Inattivo);
+    emit righeAzzerate();
+    emit rigaCambiata();
+}
+
+int Dataset::caricaAltre(int quante)
+{
+    if (!m_cursore)
+        return 0;
+    const int prima = int(m_righe.size());
+    try {
+        while (quante-- > 0) {
+            if (!m_cursore->next()) {
+                chiudiCursore();
+                break;
+            }
+            const db::Row& r = m_cursore->row();
+            m_righe.emplace_back(m_nomi, r.values());
+        }
+    } catch (const db::DbError&) {
+        chiudiCursore();
+        throw;
+    }
+    const int dopo = int(m_righe.size());
+    if (dopo > prima && m_corrente >= 0)
+        emit righeAggiunte(prima, dopo - 1);
+    return dopo - prima;
+}
+
+int Dataset::caricaTutte()
+{
+    while (m_cursore)
+        caricaAltre(Blocco * 10);
+    return int(m_righe.size());
+}
+
+void Dataset::vaiA(int riga)
+{
+    if (inAttesa() || m_stato == Stato::Ricerca)
+        return;
+    while (riga >= int(m_righe.size()) && m_cursore)
+        caricaAltre(Blocco);
+    riga = std::clamp(riga, 0, int(m_righe.size()) - 1);
+    if (m_righe.empty() || riga == m_corrente)
+        return;
+    m_corrente = riga;
+    emit rigaCambiata();
+}
+
+void Dataset::successivo()
+{
+    vaiA(m_corrente + 1);
+}
+
+void Dataset::ultimo()
+{
+    caricaTutte();
+    vaiA(int(m_righe.size()) - 1);
+}
+
+bool Dataset::posiziona(const QString& colonna, const db::Value& valore)
+{
+    const int c = indiceColonna(colonna);
+    if (c < 0)
+        return false;
+    for (size_t i = 0;; ++i) {
+        if (i >= m_righe.size() && (!m_cursore || caricaAltre(Blocco) == 0))
+            return false;
+        if (m_righe[i].value(c) == valore) {
+            if (int(i) != m_corrente) {
+                m_corrente = int(i);
+                emit rigaCambiata();
+            }
+            return true;
+        }
+    }
+}
+
+bool Dataset::posizionaChiave(const db::Row& chiave)
+{
+    for (size_t i = 0;; ++i) {
+        if (i >= m_righe.size() && (!m_cursore || caricaAltre(Blocco) == 0))
+            return false;
+        bool uguale = true;
+        for (int k = 0; k < chiave.size() && uguale; ++k)
+            uguale = m_righe[i].value(chiave.names().at(k)) == chiave.value(k);
+        if (uguale) {
+            if (int(i) != m_corrente) {
+                m_corrente = int(i);
+                emit rigaCambiata();
+            }
+            return true;
+        }
+    }
+}
+
+// --- values ---
+
+QStringList Dataset::colonne() const
+{
+    return m_nomi ? *m_nomi : QStringList();
+}
+
+int Dataset::indiceColonna(const QString& colonna) const
+{
+    return m_nomi ? int(m_nomi->indexOf(colonna.toUpper())) : -1;
+}
+
+db::ColumnInfo Dataset::infoColonna(const QString& colonna) const
+{
+    const int i = indiceColonna(colonna);
+    return i >= 0 ? m_colonne[size_t(i)] : db::ColumnInfo();
+}
+
+const db::Row* Dataset::riga(int indice) const
+{
+    return indice >= 0 && indice < int(m_righe.size()) ? &m_righe[size_t(indice)] : nullptr;
+}
+
+db::Value Dataset::valore(const QString& colonna) const
+{
+    if (m_stato == Stato::Modifica || m_stato == Stato::Inserimento)
+        return m_buffer.value(colonna);
+    return valoreRiga(m_corrente, colonna);
+}
+
+db::Value Dataset::valoreRiga(int indice, const QString& colonna) const
+{
+    const db::Row* r = riga(indice);
+    return r ? r->value(colonna) : db::Value();
+}
+
+void Dataset::impostaValore(const QString& colonna, const db::Value& valore)
+{
+    if (m_stato != Stato::Modifica && m_stato != Stato::Inserimento)
+        return;
+    const QString nome = colonna.toUpper();
+    const int i = indiceColonna(nome);
+    if (i < 0)
+        return;
+    db::Value v = valore;
+    if (v.type() == db::Value::Type::Text) {
+        if (m_maiuscole.contains(nome))
+            v = v.toString().toUpper();
+        if (m_vuotoNullo.contains(nome) && v.toString().trimmed().isEmpty())
+            v = db::Value();
+    }
+    if (m_buffer.value(i) == v && m_assegnate.contains(nome))
+        return;
+    m_buffer.setValue(i, v);
+    m_assegnate.insert(nome);
+    if (m_stato == Stato::Inserimento)
+        m_righe[size_t(m_corrente)].setValue(i, v);
+    emit valoreCambiato(nome);
+}
+
+bool Dataset::modificato(const QString& colonna) const
+{
+    return m_assegnate.contains(colonna.toUpper());
+}
+
+db::Row Dataset::chiaveCorrente() const
+{
+    const db::Row* r = riga(m_corrente);
+    if (!r || m_chiavi.isEmpty())
+        return {};
+    std::vector<db::Value> valori;
+    for (const QString& k : m_chiavi)
+        valori.push_back(r->value(k));
+    return db::Row(std::make_shared<QStringList>(m_chiavi), std::move(valori));
+}
+
+// --- editing ---
+
+bool Dataset::puoModificare() const
+{
+    return m_modificabile && m_stato == Stato::Consultazione && !m_righe.empty();
+}
+
+bool Dataset::puoInserire() const
+{
+    if (!m_modificabile || m_stato != Stato::Consultazione)
+        return false;
+    // A detail row needs a master row to belong to.
+    if (m_master && (m_master->vuoto() || m_master->stato() != Stato::Consultazione))
+        return false;
+    return true;
+}
+
+bool Dataset::modifica()
+{
+    if (!puoModificare())
+        return false;
+    m_buffer = m_righe[size_t(m_corrente)];
+    m_assegnate.clear();
+    impostaStato(Stato::Modifica);
+    return true;
+}
+
+bool Dataset::inserisci()
+{
+    if (!puoInserire())
+        return false;
+    std::vector<db::Value> valori(size_t(m_nomi ? m_nomi->size() : 0));
+    m_buffer = db::Row(m_nomi, valori);
+    m_assegnate.clear();
+    const int posizione = m_righe.empty() ? 0 : std::max(m_corrente, 0);
+    m_righe.insert(m_righe.begin() + posizione, m_buffer);
+    m_corrente = posizione;
+    emit rigaInserita(posizione);
+    m_stato = Stato::Inserimento;
+    auto assegna = [this](const QString& colonna, const db::Value& v) {
+        const int i = indiceColonna(colonna);
+        if (i < 0)
+            return;
+        m_buffer.setValue(i, v);
+        m_righe[size_t(m_corrente)].setValue(i, v);
+        m_assegnate.insert(colonna);
+    };
+    try {
+        // The key is taken when the row starts, not when it is saved.
+        if (!m_generatore.isEmpty()) {
+            m_scrittura->ensureStarted();
+            assegna(m_colonnaGeneratore, m_scrittura->nextValue(m_generatore));
+        }
+    } catch (const db::DbError&) {
+        m_righe.erase(m_righe.begin() + posizione);
+        m_corrente = m_righe.empty() ? -1 : std::min(posizione, int(m_righe.size()) - 1);
+        m_stato = Stato::Consultazione;
+        emit rigaRimossa(posizione);
+        throw;
+    }
+    for (auto it = m_predefiniti.begin(); it != m_predefiniti.end(); ++it)
+        assegna(it.key(), it.value());
+    if (m_master)
+        for (const auto& [mia, sua] : m_legamiMaster)
+            assegna(mia, m_master->valore(sua));
+    emit statoCambiato(m_stato);
+    emit nuovaRiga();
+    emit rigaCambiata();
+    return true;
+}
+
+bool Dataset::segnaCancellazione()
+{
+    if (!puoCancellare())
+        return false;
+    impostaStato(Stato::Cancellazione);
+    return true;
+}
+
+std::optional<db::Row> Dataset::rileggiRiga(const db::Row& chiave)
+{
+    QStringList condizioni;
+    db::Params parametri;
+    for (int k = 0; k < chiave.size(); ++k) {
+        condizioni << QStringLiteral("%1 = :K_%2").arg(chiave.names().at(k)).arg(k);
+        parametri.push_back({QStringLiteral("K_%1").arg(k), chiave.value(k)});
+    }
+    const QString sql =
+        QStringLiteral("SELECT * FROM %1 WHERE %2").arg(m_tabella, condizioni.join(QStringLiteral(" AND ")));
+    const auto r = lettura().selectOne(sql, parametri);
+    if (!r)
+        return std::nullopt;
+    // Same columns, same order as the list's own rows.
+    std::vector<db::Value> valori;
+    for (const QString& nome : *m_nomi)
+        valori.push_back(r->value(nome));
+    return db::Row(m_nomi, std::move(valori));
+}
+
+void Dataset::conferma()
+{
+    if (!inAttesa())
+        return;
+    if (!m_scrittura)
+        throw db::DbError(QStringLiteral("Dataset senza transazione di scrittura"));
+    const Stato operazione = m_stato;
+    db::Row chiaveOriginale = chiaveCorrente();
+    try {
+        m_scrittura->ensureStarted();
+        if (operazione == Stato::Modifica) {
+            QStringList assegnazioni;
+            db::Params parametri;
+            int n = 0;
+            for (const QString& colonna : *m_nomi) {
+                if (!m_assegnate.contains(colonna))
+                    continue;
+                assegnazioni << QStringLiteral("%1 = :V_%2").arg(colonna).arg(n);
+                parametri.push_back({QStringLiteral("V_%1").arg(n++), m_buffer.value(colonna)});
+            }
+            if (!assegnazioni.isEmpty()) {
+                QStringList condizioni;
+                for (int k = 0; k < chiaveOriginale.size(); ++k) {
+                    condizioni << QStringLiteral("%1 = :K_%2").arg(chiaveOriginale.names().at(k)).arg(k);
+                    parametri.push_back({QStringLiteral("K_%1").arg(k), chiaveOriginale.value(k)});
+                }
+                db::Statement st(*m_scrittura, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                                   .arg(m_tabella, assegnazioni.join(QStringLiteral(", ")),
+                                                        condizioni.join(QStringLiteral(" AND "))));
+                for (const auto& [nome, v] : parametri)
+                    st.bind(nome, v);
+                st.execute();
+            }
+        } else if (operazione == Stato::Inserimento) {
+            QStringList colonne;
+            QStringList segnaposto;
+            db::Params parametri;
+            int n = 0;
+            for (const QString& colonna : *m_nomi) {
+                if (!m_assegnate.contains(colonna))
+                    continue;
+                colonne << colonna;
+                segnaposto << QStringLiteral(":V_%1").arg(n);
+                parametri.push_back({QStringLiteral("V_%1").arg(n++), m_buffer.value(colonna)});
+            }
+            db::Statement st(*m_scrittura, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                               .arg(m_tabella, colonne.join(QStringLiteral(", ")),
+                                                    segnaposto.join(QStringLiteral(", "))));
+            for (const auto& [nome, v] : parametri)
+                st.bind(nome, v);
+            st.execute();
+        } else {
+            QStringList condizioni;
+            db::Params parametri;
+            for (int k = 0; k < chiaveOriginale.size(); ++k) {
+                condizioni << QStringLiteral("%1 = :K_%2").arg(chiaveOriginale.names().at(k)).arg(k);
+                parametri.push_back({QStringLiteral("K_%1").arg(k), chiaveOriginale.value(k)});
+            }
+            m_scrittura->execute(
+                QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_tabella, condizioni.join(QStringLiteral(" AND "))),
+                parametri);
+        }
+        m_scrittura->commit();
+    } catch (const db::DbError&) {
+        m_scrittura->rollback();
+        throw;
+    }
+
+    if (operazione == Stato::Cancellazione) {
+        const int tolta = m_corrente;
+        m_righe.erase(m_righe.begin() + tolta);
+        m_corrente = m_righe.empty() ? -1 : std::min(tolta, int(m_righe.size()) - 1);
+        m_stato = Stato::Consultazione;
+        emit rigaRimossa(tolta);
+        emit statoCambiato(m_stato);
+        emit rigaCambiata();
+        emit dopoConferma(Operazione::Cancellazione);
+        return;
+    }
+    // The row as the database keeps it now (triggers, upper case, computed columns).
+    std::vector<db::Value> chiaveNuova;
+    for (const QString& k : m_chiavi)
+        chiaveNuova.push_back(m_buffer.value(k));
+    const db::Row chiave(std::make_shared<QStringList>(m_chiavi), std::move(chiaveNuova));
+    if (auto riletta = rileggiRiga(chiave))
+        m_righe[size_t(m_corrente)] = *riletta;
+    else
+        m_righe[size_t(m_corrente)] = m_buffer;
+    m_buffer = db::Row();
+    m_assegnate.clear();
+    m_stato = Stato::Consultazione;
+    emit rigaAggiornata(m_corrente);
+    emit statoCambiato(m_stato);
+    emit rigaCambiata();
+    emit dopoConferma(operazione == Stato::Inserimento ? Operazione::Inserimento : Operazione::Modifica);
+}
+
+void Dataset::annulla()
+{
+    switch (m_stato) {
+    case Stato::Modifica:
+        m_buffer = db::Row();
+        m_assegnate.clear();
+        impostaStato(Stato::Consultazione);
+        emit rigaAggiornata(m_corrente);
+        emit rigaCambiata();
+        break;
+    case Stato::Inserimento: {
+        const int tolta = m_corrente;
+        m_righe.erase(m_righe.begin() + tolta);
+        m_corrente = m_righe.empty() ? -1 : std::min(tolta, int(m_righe.size()) - 1);
+        m_buffer = db::Row();
+        m_assegnate.clear();
+        m_stato = Stato::Consultazione;
+        emit rigaRimossa(tolta);
+        emit statoCambiato(m_stato);
+        emit rigaCambiata();
+        break;
+    }
+    case Stato::Cancellazione:
+        impostaStato(Stato::Consultazione);
+        break;
+    case Stato::Ricerca:
+        m_criteriInCorso = m_criteri;
+        for (const QPointer<Dataset>& d : m_dettagliRicerca)
+            if (d && d->m_stato == Stato::Ricerca) {
+                d->m_criteriInCorso = d->m_criteri;
+                d->impostaStato(d->m_statoPrimaRicerca);
+            }
+        impostaStato(m_statoPrimaRicerca);
+        emit rigaCambiata();
+        break;
+    default:
+        break;
+    }
+}
+
+// --- ordering ---
+
+void Dataset::ordina(const QString& colonna, bool discendente)
+{
+    m_ordine = colonna.toUpper();
+    m_discendente = discendente;
+    if (aperto() && !inAttesa() && m_stato != Stato::Ricerca)
+        riapri();
+}
+
+// --- search ---
+
+void Dataset::entraRicerca()
+{
+    if (m_stato != Stato::Consultazione)
+        return;
+    m_statoPrimaRicerca = m_stato;
+    m_criteriInCorso = m_criteri;
+    impostaStato(Stato::Ricerca);
+    for (const QPointer<Dataset>& d : m_dettagliRicerca)
+        if (d && d->m_stato == Stato::Consultazione) {
+            d->m_statoPrimaRicerca = d->m_stato;
+            d->m_criteriInCorso = d->m_criteri;
+            d->impostaStato(Stato::Ricerca);
+        }
+    emit rigaCambiata();
+}
+
+void Dataset::impostaCriterio(const QString& colonna, const QString& testo)
+{
+    const QString nome = colonna.toUpper();
+    if (testo.trimmed().isEmpty())
+        m_criteriInCorso.remove(nome);
+    else
+        m_criteriInCorso.insert(nome, testo);
+    if (m_stato == Stato::Ricerca)
+        emit valoreCambiato(nome);
+}
+
+void Dataset::applicaRicerca()
+{
+    // Every criterion is read first: one that cannot be read leaves everything as it was.
+    {
+        db::Params prova;
+        int contatore = 0;
+        condizioniRicerca(m_criteriInCorso, QString(), contatore, prova);
+        for (const QPointer<Dataset>& d : m_dettagliRicerca)
+            if (d)
+                d->condizioniRicerca(d->m_criteriInCorso, QStringLiteral("D"), contatore, prova);
+    }
+    const bool eraFiltrato = filtrato();
+    m_criteri = m_criteriInCorso;
+    for (const QPointer<Dataset>& d : m_dettagliRicerca)
+        if (d) {
+            // A detail's criteria restrict this dataset, not the detail's own list.
+            d->m_criteri = d->m_criteriInCorso;
+            if (d->m_stato == Stato::Ricerca)
+                d->m_stato = d->m_statoPrimaRicerca;
+        }
+    const bool dettaglioFiltrato = std::any_of(m_dettagliRicerca.begin(), m_dettagliRicerca.end(),
+                                               [](const QPointer<Dataset>& d) { return d && !d->m_criteri.isEmpty(); });
+    m_stato = m_statoPrimaRicerca;
+    esegui(nullptr);
+    for (const QPointer<Dataset>& d : m_dettagliRicerca)
+        if (d)
+            emit d->statoCambiato(d->m_stato);
+    const bool ora = filtrato() || dettaglioFiltrato;
+    if (ora != eraFiltrato || ora)
+        emit filtroCambiato(ora);
+}
+
+void Dataset::togliRicerca()
+{
+    m_criteri.clear();
+    m_criteriInCorso.clear();
+    for (const QPointer<Dataset>& d : m_dettagliRicerca)
+        if (d) {
+            d->m_criteri.clear();
+            d->m_criteriInCorso.clear();
+        }
+    if (aperto())
+        riapri();
+    emit filtroCambiato(false);
+}
+
+void Dataset::aggiungiDettaglioRicerca(Dataset* dettaglio)
+{
+    m_dettagliRicerca.append(dettaglio);
+}
+
+QString Dataset::criteriComeTesto() const
+{
+    QJsonObject o;
+    for (auto it = m_criteri.begin(); it != m_criteri.end(); ++it)
+        o.insert(it.key(), it.value());
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+void Dataset::ripristinaCriteri(const QString& testo)
+{
+    const QJsonObject o = QJsonDocument::fromJson(testo.toUtf8()).object();
+    m_criteriInCorso.clear();
+    for (auto it = o.begin(); it != o.end(); ++it)
+        m_criteriInCorso.insert(it.key().toUpper(), it.value().toString());
+    m_statoPrimaRicerca = Stato::Consultazione;
+    m_stato = m_stato == Stato::Inattivo ? Stato::Inattivo : m_stato;
+    applicaRicerca();
+}
+
+// --- master links ---
+
+void Dataset::seguiMaster()
+{
+    if (m_stato == Stato::Inattivo || inAttesa() || m_stato == Stato::Ricerca)
+        return;
+    Dataset* sorgente = qobject_cast<Dataset*>(sender());
+    if (sorgente && (sorgente->inAttesa() || sorgente->stato() == Stato::Ricerca))
+        return;
+    esegui(nullptr);
+}

@@ -1,0 +1,217 @@
+#pragma once
+
+#include "Statement.h"
+#include "Transaction.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The statement a list shows, as a printout needs it: the SQL as executed (links and criteria included) without
+// ORDER BY, its parameter values, and the ordering apart.
+struct IstruzioneDati
+{
+    QString sql;
+    db::Params parametri;
+    QString colonnaOrdine;
+    bool discendente = false;
+};
+
+// A query of a data window, with no widgets: its rows, the current row, its state and the edits of that row.
+// An SQL declared "FOR UPDATE" makes the dataset editable on its one table; saving writes INSERT, UPDATE (only the
+// columns the user changed) and DELETE by key in the window's read-write transaction and commits. Rows are read
+// lazily through a read-only transaction, which survives the commits of the other.
+class Dataset : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Stato { Inattivo, Consultazione, Modifica, Inserimento, Cancellazione, Ricerca };
+    enum class Operazione { Modifica, Inserimento, Cancellazione };
+
+    explicit Dataset(QObject* parent = nullptr);
+    ~Dataset() override;
+
+    // --- declaration ---
+    void impostaSql(const QString& sql);
+    void impostaTransazioni(db::Transaction* scrittura, db::Transaction* lettura);
+    void impostaChiavi(const QStringList& colonne) { m_chiavi = maiuscole(colonne); }
+    void impostaGeneratore(const QString& colonna, const QString& generatore);
+    // Rows of this dataset follow the current row of `master`: each pair is (this column, master column).
+    void legaMaster(Dataset* master, const QList<QPair<QString, QString>>& colonne);
+    // The parameter ":nome" of the SQL takes the value of `colonna` in the current row of `sorgente`, and the
+    // dataset reopens when that row moves.
+    void legaParametro(const QString& nome, Dataset* sorgente, const QString& colonna);
+    // A fixed value for a parameter of the SQL, taken at the next opening.
+    void impostaParametro(const QString& nome, const db::Value& valore);
+    void impostaPredefinito(const QString& colonna, const db::Value& valore);
+    void impostaMaiuscole(const QStringList& colonne);
+    void impostaVuotoNullo(const QStringList& colonne);
+    void impostaOrdinabili(const QStringList& colonne) { m_ordinabili = maiuscole(colonne); }
+    void impostaRicercabili(const QStringList& colonne) { m_ricercabili = maiuscole(colonne); }
+    void impostaEtichetta(const QString& colonna, const QString& testo) { m_etichette.insert(colonna.toUpper(), testo); }
+    // Extra lines under "Sei sicuro di voler cancellare la registrazione corrente?".
+    void impostaRigheConfermaCancellazione(const QStringList& righe) { m_righeConferma = righe; }
+
+    [[nodiscard]] bool modificabile() const { return m_modificabile; }
+    [[nodiscard]] const QString& tabella() const { return m_tabella; }
+    [[nodiscard]] const QStringList& chiavi() const { return m_chiavi; }
+    [[nodiscard]] bool maiuscola(const QString& colonna) const { return m_maiuscole.contains(colonna.toUpper()); }
+    [[nodiscard]] bool ordinabile(const QString& colonna) const { return m_ordinabili.contains(colonna.toUpper()); }
+    [[nodiscard]] bool ricercabile(const QString& colonna) const;
+    [[nodiscard]] QString etichetta(const QString& colonna) const;
+    [[nodiscard]] const QStringList& righeConfermaCancellazione() const { return m_righeConferma; }
+    [[nodiscard]] Dataset* master() const { return m_master; }
+
+    // --- opening and rows ---
+    void apri();
+    void chiudi();
+    // Reads again and goes back to the same row by key.
+    void riapri();
+    [[nodiscard]] bool aperto() const { return m_stato != Stato::Inattivo; }
+    [[nodiscard]] Stato stato() const { return m_stato; }
+    // A row is being edited, inserted or marked for deletion.
+    [[nodiscard]] bool inAttesa() const
+    {
+        return m_stato == Stato::Modifica || m_stato == Stato::Inserimento || m_stato == Stato::Cancellazione;
+    }
+
+    // Rows fetched so far; more may follow (lazily, as a list scrolls).
+    [[nodiscard]] int righeCaricate() const { return int(m_righe.size()); }
+    [[nodiscard]] bool altreRighe() const { return m_cursore != nullptr; }
+    // Fetches up to `quante` more rows; returns how many arrived.
+    int caricaAltre(int quante);
+    // Every row, for lists that need the count.
+    int caricaTutte();
+    [[nodiscard]] bool vuoto() const { return m_righe.empty(); }
+    [[nodiscard]] int rigaCorrente() const { return m_corrente; }
+    void vaiA(int riga);
+    void primo() { vaiA(0); }
+    void precedente() { vaiA(m_corrente - 1); }
+    void successivo();
+    void ultimo();
+    [[nodiscard]] bool primaRiga() const { return m_corrente <= 0; }
+    [[nodiscard]] bool ultimaRiga() const { return m_cursore == nullptr && m_corrente >= int(m_righe.size()) - 1; }
+    // Moves to the first row whose column equals the value, fetching as needed; false when none.
+    bool posiziona(const QString& colonna, const db::Value& valore);
+    bool posizionaChiave(const db::Row& chiave);
+
+    // --- columns and values ---
+    [[nodiscard]] QStringList colonne() const;
+    [[nodiscard]] db::ColumnInfo infoColonna(const QString& colonna) const;
+    [[nodiscard]] int indiceColonna(const QString& colonna) const;
+    // The value in the current row (the edited value while editing or inserting).
+    [[nodiscard]] db::Value valore(const QString& colonna) const;
+    [[nodiscard]] db::Value valoreRiga(int riga, const QString& colonna) const;
+    [[nodiscard]] const db::Row* riga(int indice) const;
+    // Only while editing or inserting: upper-case and blank-is-null columns are applied here.
+    void impostaValore(const QString& colonna, const db::Value& valore);
+    [[nodiscard]] bool modificato(const QString& colonna) const;
+
+    // --- editing ---
+    bool modifica();
+    bool inserisci();
+    bool segnaCancellazione();
+    // Saves the pending edit, insertion or deletion and commits; on failure the transaction is rolled back,
+    // the row keeps its state and db::DbError is thrown.
+    void conferma();
+    void annulla();
+    [[nodiscard]] bool puoModificare() const;
+    [[nodiscard]] bool puoInserire() const;
+    [[nodiscard]] bool puoCancellare() const { return puoModificare(); }
+
+    // --- ordering ---
+    void ordina(const QString& colonna, bool discendente = false);
+    [[nodiscard]] const QString& colonnaOrdine() const { return m_ordine; }
+    [[nodiscard]] bool ordineDiscendente() const { return m_discendente; }
+
+    // --- search ---
+    void entraRicerca();
+    void impostaCriterio(const QString& colonna, const QString& testo);
+    [[nodiscard]] QString criterio(const QString& colonna) const { return m_criteriInCorso.value(colonna.toUpper()); }
+    // Applies the criteria typed in search mode; throws CriterioRicerca::Errore for a criterion that cannot be read
+    // (the dataset stays in search mode).
+    void applicaRicerca();
+    void togliRicerca();
+    [[nodiscard]] bool filtrato() const { return !m_criteri.isEmpty(); }
+    // The criteria in force as text, to be restored later with ripristinaCriteri().
+    [[nodiscard]] QString criteriComeTesto() const;
+    void ripristinaCriteri(const QString& testo);
+    // Criteria typed on a dataset linked to this one restrict this one to rows having a matching detail.
+    void aggiungiDettaglioRicerca(Dataset* dettaglio);
+
+    // The statement as executed, for printing.
+    [[nodiscard]] IstruzioneDati istruzione() const;
+
+signals:
+    void statoCambiato(Dataset::Stato stato);
+    void rigaCambiata();
+    void righeAzzerate();
+    void righeAggiunte(int prima, int ultima);
+    void rigaInserita(int riga);
+    void rigaRimossa(int riga);
+    void rigaAggiornata(int riga);
+    void valoreCambiato(const QString& colonna);
+    // A new row was started: windows set the values that depend on the moment here.
+    void nuovaRiga();
+    void dopoConferma(Dataset::Operazione operazione);
+    void filtroCambiato(bool filtrato);
+
+private:
+    static QStringList maiuscole(const QStringList& l);
+    void impostaStato(Stato s);
+    void esegui(const db::Row* chiaveDaRitrovare);
+    QString costruisciSql(db::Params& parametri, bool conOrdine) const;
+    QString condizioniRicerca(const QHash<QString, QString>& criteri, const QString& alias, int& contatore,
+                              db::Params& parametri) const;
+    db::Row chiaveCorrente() const;
+    std::optional<db::Row> rileggiRiga(const db::Row& chiave);
+    void seguiMaster();
+    void chiudiCursore();
+    db::Transaction& lettura();
+
+    QString m_sqlBase;
+    QString m_tabella;
+    bool m_modificabile = false;
+    db::Transaction* m_scrittura = nullptr;
+    db::Transaction* m_lettura = nullptr;
+    QStringList m_chiavi;
+    QString m_colonnaGeneratore;
+    QString m_generatore;
+    QPointer<Dataset> m_master;
+    QList<QPair<QString, QString>> m_legamiMaster;
+    struct LegameParametro
+    {
+        QString nome;
+        QPointer<Dataset> sorgente;
+        QString colonna;
+    };
+    QList<LegameParametro> m_legamiParametro;
+    QHash<QString, db::Value> m_parametri;
+    QHash<QString, db::Value> m_predefiniti;
+    QSet<QString> m_maiuscole;
+    QSet<QString> m_vuotoNullo;
+    QStringList m_ordinabili;
+    QStringList m_ricercabili;
+    QHash<QString, QString> m_etichette;
+    QStringList m_righeConferma;
+    QList<QPointer<Dataset>> m_dettagliRicerca;
+
+    Stato m_stato = Stato::Inattivo;
+    std::vector<db::Row> m_righe;
+    std::vector<db::ColumnInfo> m_colonne;
+    std::shared_ptr<const QStringList> m_nomi;
+    std::unique_ptr<db::Statement> m_cursore;
+    int m_corrente = -1;
+    db::Row m_buffer;
+    QSet<QString> m_assegnate;
+    QString m_ordine;
+    bool m_discendente = false;
+    QHash<QString, QString> m_criteri;        // in force
+    QHash<QString, QString> m_criteriInCorso; // being typed in search mode
+    Stato m_statoPrimaRicerca = Stato::Consultazione;
+};

@@ -1,0 +1,148 @@
+#include "FinestraDati.h"
+
+#include "Dataset.h"
+#include "DbError.h"
+#include "GrigliaDati.h"
+#include "Messaggi.h"
+#include "Sessione.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+
+QString FinestraDati::aiutoBreve()
+{
+    return QStringLiteral("F2 : Modifica -- F3 : Aggiungi -- F4 : Cancella -- F5 : Conferma -- F6 : Annulla -- "
+                          "F7 : Aggiorna -- F8 : Ricerca");
+}
+
+QString FinestraDati::aiutoLungo()
+{
+    return aiutoBreve() + QStringLiteral(" -- Usare Maiuscolo per le registrazioni in basso");
+}
+
+FinestraDati::FinestraDati(const QString& titolo, const QString& aiuto, QWidget* parent)
+    : QWidget(parent), m_aiuto(aiuto)
+{
+    setWindowTitle(titolo);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+FinestraDati::~FinestraDati()
+{
+    // FormDestroy: the main window's panels are cleared; the dispatcher's reference empties by itself.
+    if (Sessione* s = Sessione::corrente()) {
+        if (m_figlia)
+            s->mostraInformazioni(QString());
+        s->mostraAiuto(QString());
+    }
+    // Datasets go before the transactions they read through.
+    for (auto& [d, modificabile] : m_datasets)
+        d->chiudi();
+}
+
+Dataset* FinestraDati::aggiungiDataset(Dataset* dataset, bool apriAllaCreazione)
+{
+    if (!dataset->parent())
+        dataset->setParent(this);
+    m_datasets.append({dataset, apriAllaCreazione});
+    return dataset;
+}
+
+void FinestraDati::aggiungiGrigliaSalvata(GrigliaDati* griglia, const QString& nomeFile)
+{
+    m_griglie.append({griglia, nomeFile});
+}
+
+bool FinestraDati::FormCreate()
+{
+    Sessione* s = Sessione::corrente();
+    if (!s)
+        return false;
+    if (!s->connessa() && !s->ConnettiArchivio(this))
+        return false;
+    try {
+        m_tran = std::make_unique<db::Transaction>(s->connessione(), db::TransactionOptions{});
+        m_tranLista = std::make_unique<db::Transaction>(s->connessione(), db::TransactionOptions{.readOnly = true});
+        for (auto& [d, apri] : m_datasets) {
+            d->impostaTransazioni(m_tran.get(), m_tranLista.get());
+            if (apri && !d->aperto())
+                d->apri();
+        }
+        dopoApertura();
+    } catch (const db::DbError& e) {
+        Messaggi::errore(this, e.text());
+        return false;
+    }
+    for (auto& [griglia, file] : m_griglie)
+        CaricaGriglia(griglia, file);
+    return true;
+}
+
+void FinestraDati::FormActivate()
+{
+    if (Sessione* s = Sessione::corrente()) {
+        if (m_figlia)
+            s->mostraInformazioni(windowTitle());
+        s->mostraAiuto(m_aiuto);
+    }
+}
+
+bool FinestraDati::FormCloseQuery()
+{
+    bool puo = true;
+    for (auto& [d, apri] : m_datasets) {
+        if (d->modificabile() && d->inAttesa()) {
+            Messaggi::avviso(this, QStringLiteral("Per chiudere la finestra è necessario completare l'operazione in corso"));
+            puo = false;
+        }
+    }
+    return puo;
+}
+
+void FinestraDati::FormClose()
+{
+    for (auto& [griglia, file] : m_griglie)
+        SalvaGriglia(griglia, file);
+}
+
+void FinestraDati::closeEvent(QCloseEvent* event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void FinestraDati::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !m_figlia) {
+        m_figlia = true;
+        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates prima, Qt::WindowStates ora) {
+            if (ora.testFlag(Qt::WindowActive) && !prima.testFlag(Qt::WindowActive))
+                FormActivate();
+        });
+        if (sub->isActiveWindow() || sub->windowState().testFlag(Qt::WindowActive))
+            FormActivate();
+    }
+}
+
+bool FinestraDati::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && !m_figlia)
+        FormActivate();
+    return QWidget::event(event);
+}
+
+void FinestraDati::keyPressEvent(QKeyEvent* event)
+{
+    if (m_invioTraCampi && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        focusNextPrevChild(!(event->modifiers() & Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ControlloChiusura.h"
+#include "Transaction.h"
+
+#include <QList>
+#include <QPair>
+#include <QWidget>
+#include <memory>
+
+class AzioniDataset;
+class Dataset;
+class GrigliaDati;
+
+// What every data window does: its own read-write transaction (and a read-only one for its lists) on the
+// program's connection; on creation it connects if needed and opens its datasets; while active it shows its
+// caption and key help in the main window; it refuses to close while a row is pending; it keeps its list layouts.
+class FinestraDati : public QWidget, public ControlloChiusura
+{
+    Q_OBJECT
+
+public:
+    static QString aiutoBreve();
+    static QString aiutoLungo();
+
+    FinestraDati(const QString& titolo, const QString& aiuto, QWidget* parent = nullptr);
+    ~FinestraDati() override;
+
+    // Connects when needed, opens the datasets in the order they were added, reads the list layouts. On failure
+    // the message has been shown and the window must not be shown.
+    bool FormCreate();
+    void FormActivate();
+    bool FormCloseQuery() override;
+    void FormClose();
+
+    db::Transaction& transazione() { return *m_tran; }
+    db::Transaction& transazioneLista() { return *m_tranLista; }
+    [[nodiscard]] const QString& testoAiuto() const { return m_aiuto; }
+
+    // A window created by the dispatcher: constructed, then FormCreate; null when it could not open.
+    template <typename Finestra, typename... Argomenti>
+    static Finestra* crea(Argomenti&&... argomenti)
+    {
+        auto* f = new Finestra(std::forward<Argomenti>(argomenti)...);
+        if (!f->FormCreate()) {
+            delete f;
+            return nullptr;
+        }
+        return f;
+    }
+
+protected:
+    // A dataset of the window; `modificabile` ones are checked, in this order, before closing.
+    Dataset* aggiungiDataset(Dataset* dataset, bool apriAllaCreazione = true);
+    // A list whose layout is kept in a ".grd" file of the program's folder.
+    void aggiungiGrigliaSalvata(GrigliaDati* griglia, const QString& nomeFile);
+    // Enter moves to the next field and Shift+Enter to the previous one.
+    void impostaInvioTraCampi(bool attivo) { m_invioTraCampi = attivo; }
+    // Runs after the datasets opened.
+    virtual void dopoApertura() {}
+
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString m_aiuto;
+    std::unique_ptr<db::Transaction> m_tran;
+    std::unique_ptr<db::Transaction> m_tranLista;
+    QList<QPair<Dataset*, bool>> m_datasets;
+    QList<QPair<GrigliaDati*, QString>> m_griglie;
+    bool m_invioTraCampi = false;
+    bool m_figlia = false;
+};

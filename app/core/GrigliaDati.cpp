@@ -1,0 +1,212 @@
+#include "GrigliaDati.h"
+
+#include "ColoriStato.h"
+#include "Sessione.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QSaveFile>
+#include <QTextStream>
+
+GrigliaDati::GrigliaDati(Dataset* dataset, const QList<ColonnaGriglia>& colonne, QWidget* parent)
+    : QTableView(parent), m_modello(new ModelloDataset(dataset, this)), m_progetto(colonne)
+{
+    m_modello->impostaColonne(colonne);
+    setModel(m_modello);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(false);
+    setWordWrap(false);
+    verticalHeader()->setDefaultSectionSize(20);
+    verticalHeader()->setFixedWidth(14);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Highlight, ColoriStato::selezione());
+    pal.setColor(QPalette::HighlightedText, Qt::white);
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, ColoriStato::selezione());
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::white);
+    setPalette(pal);
+    applicaLarghezze();
+
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid() && current.row() != this->dataset()->rigaCorrente())
+            this->dataset()->vaiA(current.row());
+        // A dataset that may not move (a row being edited) pulls the cursor back.
+        seguiDataset();
+    });
+    connect(dataset, &Dataset::rigaCambiata, this, &GrigliaDati::seguiDataset);
+    connect(m_modello, &QAbstractItemModel::modelReset, this, &GrigliaDati::seguiDataset);
+    connect(dataset, &Dataset::statoCambiato, this, &GrigliaDati::aggiornaSelezione);
+    connect(this, &QTableView::doubleClicked, this, &GrigliaDati::rigaDoppioClic);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int sezione) {
+        Dataset* d = this->dataset();
+        if (sezione < 0 || sezione >= m_modello->colonne().size() || d->inAttesa() ||
+            d->stato() == Dataset::Stato::Ricerca)
+            return;
+        const QString colonna = m_modello->colonne()[sezione].colonna;
+        if (!d->ordinabile(colonna))
+            return;
+        const bool stessa = d->colonnaOrdine().compare(colonna, Qt::CaseInsensitive) == 0;
+        d->ordina(colonna, stessa ? !d->ordineDiscendente() : false);
+        horizontalHeader()->viewport()->update();
+    });
+    seguiDataset();
+}
+
+void GrigliaDati::impostaColonnaElastica(const QString& colonna)
+{
+    m_elastica = colonna.toUpper();
+    applicaLarghezze();
+}
+
+void GrigliaDati::applicaLarghezze()
+{
+    const auto& colonne = m_modello->colonne();
+    for (int i = 0; i < colonne.size(); ++i) {
+        if (colonne[i].colonna.compare(m_elastica, Qt::CaseInsensitive) == 0) {
+            horizontalHeader()->setSectionResizeMode(i, QHeaderView::Stretch);
+        } else {
+            horizontalHeader()->setSectionResizeMode(i, QHeaderView::Interactive);
+            if (colonne[i].larghezza > 0)
+                setColumnWidth(i, colonne[i].larghezza);
+        }
+    }
+    if (m_elastica.isEmpty() && !colonne.isEmpty())
+        horizontalHeader()->setStretchLastSection(true);
+}
+
+void GrigliaDati::seguiDataset()
+{
+    const int riga = dataset()->rigaCorrente();
+    if (riga < 0) {
+        selectionModel()->clearCurrentIndex();
+        return;
+    }
+    if (currentIndex().row() != riga) {
+        const int colonna = std::max(currentIndex().column(), 0);
+        selectionModel()->setCurrentIndex(m_modello->index(riga, colonna),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+}
+
+void GrigliaDati::aggiornaSelezione()
+{
+    // While a row is being edited the selection shows the state's colour instead of blue.
+    const QColor stato = ColoriStato::perStato(dataset()->stato());
+    QPalette pal = palette();
+    const QColor colore = stato.isValid() ? stato : ColoriStato::selezione();
+    const QColor testo = stato.isValid() ? QColor(Qt::black) : QColor(Qt::white);
+    for (auto gruppo : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(gruppo, QPalette::Highlight, colore);
+        pal.setColor(gruppo, QPalette::HighlightedText, testo);
+    }
+    setPalette(pal);
+}
+
+void GrigliaDati::keyPressEvent(QKeyEvent* event)
+{
+    // Lists never edit: typing does nothing.
+    if (!event->text().isEmpty() && event->text().at(0).isPrint() && !(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void GrigliaDati::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+}
+
+QStringList GrigliaDati::layout() const
+{
+    QStringList righe;
+    const QHeaderView* h = horizontalHeader();
+    for (int visuale = 0; visuale < h->count(); ++visuale) {
+        const int logica = h->logicalIndex(visuale);
+        if (h->isSectionHidden(logica))
+            continue;
+        righe << QStringLiteral("%1=WIDTH=%2").arg(m_modello->colonne()[logica].colonna).arg(h->sectionSize(logica));
+    }
+    return righe;
+}
+
+bool GrigliaDati::applicaLayout(const QStringList& righe)
+{
+    QList<ColonnaGriglia> nuove;
+    const QStringList colonneDataset = dataset()->colonne();
+    for (const QString& grezza : righe) {
+        const QString riga = grezza.trimmed();
+        if (riga.isEmpty())
+            return false;
+        const QStringList parti = riga.split(u'=');
+        ColonnaGriglia c;
+        c.colonna = parti[0].trimmed().toUpper();
+        if (c.colonna.isEmpty() || (!colonneDataset.isEmpty() && !colonneDataset.contains(c.colonna)))
+            return false;
+        if (parti.size() == 3 && parti[1].trimmed().compare(u"WIDTH", Qt::CaseInsensitive) == 0) {
+            bool ok = false;
+            c.larghezza = parti[2].trimmed().toInt(&ok);
+            if (!ok || c.larghezza < 0 || c.larghezza > 5000)
+                return false;
+        } else if (parti.size() != 1) {
+            return false;
+        }
+        for (const ColonnaGriglia& p : m_progetto)
+            if (p.colonna.compare(c.colonna, Qt::CaseInsensitive) == 0)
+                c.titolo = p.titolo;
+        nuove << c;
+    }
+    if (nuove.isEmpty())
+        return false;
+    // Sections moved by the user go back to their places before the new layout applies.
+    horizontalHeader()->reset();
+    for (int i = 0; i < horizontalHeader()->count(); ++i)
+        horizontalHeader()->moveSection(horizontalHeader()->visualIndex(i), i);
+    m_modello->impostaColonne(nuove);
+    applicaLarghezze();
+    return true;
+}
+
+void CaricaGriglia(GrigliaDati* griglia, const QString& nomeFile)
+{
+    Sessione* s = Sessione::corrente();
+    if (!s || !griglia)
+        return;
+    QFile file(QDir(s->cartellaProgramma()).filePath(nomeFile));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    QStringList righe;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString riga = in.readLine();
+        if (!riga.trimmed().isEmpty())
+            righe << riga;
+    }
+    if (!righe.isEmpty())
+        griglia->applicaLayout(righe);
+}
+
+void SalvaGriglia(GrigliaDati* griglia, const QString& nomeFile)
+{
+    Sessione* s = Sessione::corrente();
+    if (!s || !griglia)
+        return;
+    const QStringList righe = griglia->layout();
+    if (righe.isEmpty())
+        return;
+    QSaveFile file(QDir(s->cartellaProgramma()).filePath(nomeFile));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return;
+    QTextStream out(&file);
+    for (const QString& r : righe)
+        out << r << '\n';
+    out.flush();
+    file.commit();
+}
