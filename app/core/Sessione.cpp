@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "Messaggi.h"
 #include "SchemaRunner.h"
+#include "Statement.h"
 #include "Transaction.h"
 
 namespace {
@@ -14,11 +15,19 @@ Sessione::Sessione(const QString& cartellaProgramma, QObject* parent)
 {
     m_annoEsercizio = m_impostazioni.anno();
     g_corrente = this;
+    m_anni.impostaSql(QStringLiteral("SELECT * FROM ANNO"));
+    m_anni.impostaChiavi({QStringLiteral("ANNO")});
+    m_anni.impostaOrdinabili({QStringLiteral("ANNO"), QStringLiteral("INCREMENTALEFATTURE"),
+                              QStringLiteral("INCREMENTALEDDT")});
+    m_anni.impostaEtichetta(QStringLiteral("ANNO"), QStringLiteral("Anno"));
+    m_anni.ordina(QStringLiteral("ANNO"));
 }
 
 Sessione::~Sessione()
 {
     m_anni.chiudi();
+    m_tranLista.reset();
+    m_tran.reset();
     m_connessione.close();
     if (g_corrente == this)
         g_corrente = nullptr;
@@ -68,17 +77,20 @@ bool Sessione::ConnettiArchivio(QWidget* parent)
 void Sessione::ConnAfterConnect()
 {
     // The archive brings itself up to date; the program relies on nothing it returns, so errors are ignored.
+    m_tran = std::make_unique<db::Transaction>(m_connessione);
+    m_tranLista = std::make_unique<db::Transaction>(m_connessione, db::TransactionOptions{.readOnly = true});
     try {
-        db::Transaction tran(m_connessione);
-        tran.execute(QStringLiteral("EXECUTE PROCEDURE INIZIALIZZA_DB"));
-        tran.commit();
+        m_tran->execute(QStringLiteral("EXECUTE PROCEDURE INIZIALIZZA_DB"));
+        m_tran->commit();
     } catch (const db::DbError&) {
+        m_tran->rollback();
     }
     try {
-        m_anni.apri(m_connessione);
+        m_anni.impostaTransazioni(m_tran.get(), m_tranLista.get());
+        m_anni.apri();
         // An INI year that is not in the list leaves the list on its first row; AnnoEsercizio keeps its value.
-        if (!m_anni.posiziona(m_annoEsercizio))
-            m_anni.impostaRigaCorrente(0);
+        if (!m_anni.posiziona(QStringLiteral("ANNO"), m_annoEsercizio))
+            m_anni.primo();
     } catch (const db::DbError&) {
         m_anni.chiudi();
     }
@@ -98,11 +110,18 @@ void Sessione::leggiBarraAiuto()
     }
 }
 
+int Sessione::annoCorrente() const
+{
+    return m_anni.aperto() ? m_anni.valore(QStringLiteral("ANNO")).toInt() : 0;
+}
+
 void Sessione::Disconnetti()
 {
     if (!m_connessione.isOpen())
         return;
     m_anni.chiudi();
+    m_tranLista.reset();
+    m_tran.reset();
     m_connessione.close();
     emit connessioneChiusa();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Connection.h"
-#include "ElencoAnni.h"
+#include "Dataset.h"
 #include "Impostazioni.h"
 
 #include <QObject>
@@ -39,10 +39,13 @@ public:
     bool ConnettiArchivio(QWidget* parent = nullptr);
     void Disconnetti();
 
-    // The working year as stored in Opzioni.INI; the year on screen is Anni().annoCorrente().
+    // The working year as stored in Opzioni.INI; the year on screen is annoCorrente().
     [[nodiscard]] int AnnoEsercizio() const { return m_annoEsercizio; }
     void impostaAnnoEsercizio(int anno) { m_annoEsercizio = anno; }
-    ElencoAnni& Anni() { return m_anni; }
+    // The year list: the rows of ANNO; its current row is the working year every window links to.
+    Dataset& Anni() { return m_anni; }
+    // The ANNO of the year list's current row; 0 when the list is empty or closed.
+    [[nodiscard]] int annoCorrente() const;
 
     // Reads BARRAAIUTO of VALORIDEFAULT and announces whether the key-help panel is shown.
     void leggiBarraAiuto();
@@ -71,6 +74,8 @@ private:
     QString m_cartella;
     Impostazioni m_impostazioni;
     db::Connection m_connessione;
-    ElencoAnni m_anni;
+    std::unique_ptr<db::Transaction> m_tran;
+    std::unique_ptr<db::Transaction> m_tranLista;
+    Dataset m_anni;
     int m_annoEsercizio = 0;
 };

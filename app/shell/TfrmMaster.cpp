@@ -150,7 +150,8 @@ TfrmMaster::TfrmMaster(const QString& cartellaProgramma, QWidget* parent)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
 
-    connect(&m_sessione->Anni(), &ElencoAnni::rigaCorrenteCambiata, this, &TfrmMaster::aggiornaStatoEsercizio);
+    connect(&m_sessione->Anni(), &Dataset::rigaCambiata, this, &TfrmMaster::aggiornaStatoEsercizio);
+    connect(&m_sessione->Anni(), &Dataset::righeAzzerate, this, &TfrmMaster::aggiornaStatoEsercizio);
     connect(m_sessione, &Sessione::barraAiuto, m_pnlHelp, &QWidget::setVisible);
     connect(m_sessione, &Sessione::testoAiuto, m_pnlHelp, &QLabel::setText);
     connect(m_sessione, &Sessione::testoInformazioni, m_didascaliaAbout, &QLabel::setText);
@@ -305,7 +306,7 @@ void TfrmMaster::registraComandiPropri()
     anno.crea = [this](QWidget*) -> QWidget* { return m_frmSelezioneAnno; };
     anno.dopo = [this] {
         if (m_sessione->Anni().aperto())
-            m_sessione->impostaAnnoEsercizio(m_sessione->Anni().annoCorrente());
+            m_sessione->impostaAnnoEsercizio(m_sessione->annoCorrente());
     };
     registraComando(std::move(anno));
 
@@ -519,7 +520,7 @@ void TfrmMaster::pnlAboutResize()
 
 void TfrmMaster::aggiornaStatoEsercizio()
 {
-    const int anno = m_sessione->Anni().annoCorrente();
+    const int anno = m_sessione->annoCorrente();
     m_statoEsercizio->setText(QStringLiteral("Esercizio : ") + (anno > 0 ? QString::number(anno) : QString()));
 }
 

@@ -1,30 +1,24 @@
 #include "TfrmSelezioneAnno.h"
 
-#include "ElencoAnni.h"
+#include "Dataset.h"
+#include "GrigliaDati.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
-TfrmSelezioneAnno::TfrmSelezioneAnno(ElencoAnni& anni, QWidget* parent)
-    : QDialog(parent, Qt::Tool), m_anni(anni), m_griglia(new QTableView(this))
+TfrmSelezioneAnno::TfrmSelezioneAnno(Dataset& anni, QWidget* parent)
+    : QDialog(parent, Qt::Tool), m_griglia(new GrigliaDati(&anni, {{QStringLiteral("ANNO"), QStringLiteral("Anno")}}, this))
 {
     setWindowTitle(QStringLiteral("Selezione Esercizio"));
     setSizeGripEnabled(true);
     resize(220, 260);
-
-    m_griglia->setModel(&m_anni);
-    m_griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_griglia->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_griglia->horizontalHeader()->setStretchLastSection(true);
-    m_griglia->verticalHeader()->setDefaultSectionSize(20);
-    m_griglia->verticalHeader()->setFixedWidth(14);
     m_griglia->installEventFilter(this);
 
     auto* seleziona = new QPushButton(QStringLiteral("Seleziona"), this);
+    seleziona->setAutoDefault(false);
     auto* pannello = new QHBoxLayout;
     pannello->addStretch();
     pannello->addWidget(seleziona);
@@ -33,30 +27,15 @@ TfrmSelezioneAnno::TfrmSelezioneAnno(ElencoAnni& anni, QWidget* parent)
     layout->addWidget(m_griglia);
     layout->addLayout(pannello);
 
+    // The grid moves the main window's year list itself; closing in any way keeps the row under the cursor.
     connect(seleziona, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_griglia, &QTableView::doubleClicked, this, &QDialog::accept);
-    connect(m_griglia->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    m_anni.impostaRigaCorrente(current.row());
-            });
-    connect(&m_anni, &ElencoAnni::rigaCorrenteCambiata, this, &TfrmSelezioneAnno::seguiElenco);
-    connect(&m_anni, &QAbstractItemModel::modelReset, this, &TfrmSelezioneAnno::seguiElenco);
-    seguiElenco();
-}
-
-void TfrmSelezioneAnno::seguiElenco()
-{
-    const int riga = m_anni.rigaCorrente();
-    if (riga >= 0 && m_griglia->currentIndex().row() != riga)
-        m_griglia->setCurrentIndex(m_anni.index(riga, 0));
+    connect(m_griglia, &GrigliaDati::rigaDoppioClic, this, &QDialog::accept);
 }
 
 void TfrmSelezioneAnno::showEvent(QShowEvent* event)
 {
     if (parentWidget())
         move(parentWidget()->geometry().center() - rect().center());
-    seguiElenco();
     QDialog::showEvent(event);
 }
 

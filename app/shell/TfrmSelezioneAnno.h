@@ -2,8 +2,8 @@
 
 #include <QDialog>
 
-class ElencoAnni;
-class QTableView;
+class Dataset;
+class GrigliaDati;
 
 // "Selezione Esercizio": the year list of the main window in a grid. Moving the cursor moves the main
 // window's year row directly; however the window closes, the row under the cursor is the new working year.
@@ -12,15 +12,13 @@ class TfrmSelezioneAnno : public QDialog
     Q_OBJECT
 
 public:
-    TfrmSelezioneAnno(ElencoAnni& anni, QWidget* parent = nullptr);
-    [[nodiscard]] QTableView* griglia() const { return m_griglia; }
+    TfrmSelezioneAnno(Dataset& anni, QWidget* parent = nullptr);
+    [[nodiscard]] GrigliaDati* griglia() const { return m_griglia; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    void seguiElenco();
-    ElencoAnni& m_anni;
-    QTableView* m_griglia;
+    GrigliaDati* m_griglia;
 };

@@ -9,6 +9,7 @@
 #include "TestDatabase.h"
 #include "TfrmMaster.h"
 #include "TfrmSelezioneAnno.h"
+#include "GrigliaDati.h"
 #include "Transaction.h"
 
 #include <QAction>
@@ -250,7 +251,7 @@ TEST_F(MainWindow, ClosedCommandsAreRefusedWithAChildOpenAndTheYearIsReadAgainAl
     m->azione("Archivi", "Comuni")->trigger();
 
     // Some other path moved the year list meanwhile: the command re-reads it even though it is refused.
-    m->sessione().Anni().posiziona(anno - 1);
+    m->sessione().Anni().posiziona("ANNO", anno - 1);
     m->azione("Strumenti", "Selez. Esercizio")->trigger();
     EXPECT_EQ(Messaggi::testiMostrati(), QStringList{ChiudereTutte});
     EXPECT_EQ(modaliMostrate, 0);
@@ -267,7 +268,7 @@ TEST_F(MainWindow, YearSelectionTakesTheRowUnderTheCursorHoweverItCloses)
     azioneModale = [&](QDialog* d) {
         auto* frm = qobject_cast<TfrmSelezioneAnno*>(d);
         EXPECT_TRUE(frm);
-        QTableView* griglia = frm->griglia();
+        QWidget* griglia = frm->griglia();
         griglia->setFocus();
         QTest::keyClick(griglia, Qt::Key_Up);
         // The status bar follows the cursor at once.
@@ -372,7 +373,7 @@ TEST_F(MainWindow, StoredYearIsLocatedAndAnEmptyYearTableShowsNoYear)
         tx.execute(QStringLiteral("DELETE FROM ANNO"));
         tx.commit();
     }
-    m->sessione().Anni().rileggi();
+    m->sessione().Anni().riapri();
     EXPECT_EQ(m->statoEsercizio()->text(), QStringLiteral("Esercizio : "));
 }
 
