@@ -364,6 +364,65 @@ bool Dataset::posizionaChiave(const db::Row& chiave)
     }
 }
 
+QString Dataset::sqlPrefisso(db::Params* parametri, const QString& testo) const
+{
+    db::Params propri;
+    db::Params& p = parametri ? *parametri : propri;
+    const QString sql = costruisciSql(p, true);
+    // The prefix condition goes before ORDER BY, joined to the conditions already there.
+    const int ordine = int(sql.lastIndexOf(QStringLiteral(" ORDER BY ")));
+    QString testa = ordine >= 0 ? sql.left(ordine) : sql;
+    const QString coda = ordine >= 0 ? sql.mid(ordine) : QString();
+    static const QRegularExpression where(QStringLiteral("\\bWHERE\\b"), QRegularExpression::CaseInsensitiveOption);
+    const QString campo = maiuscola(m_ordine) ? m_ordine : QStringLiteral("UPPER(%1)").arg(m_ordine);
+    testa += (where.match(testa).hasMatch() ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) +
+             QStringLiteral("%1 STARTING WITH :PREFISSO").arg(campo);
+    p.push_back({QStringLiteral("PREFISSO"), testo.toUpper()});
+    // Only the key of the first row is needed: the index on the ordering column finds it.
+    static const QRegularExpression selectTutto(QStringLiteral("^\\s*SELECT\\s+\\*"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    const QString chiavi = m_chiavi.join(QStringLiteral(", "));
+    if (selectTutto.match(testa).hasMatch())
+        return testa.replace(selectTutto, QStringLiteral("SELECT FIRST 1 ") + chiavi) + coda;
+    return QStringLiteral("SELECT FIRST 1 %1 FROM (%2) Q%3").arg(chiavi, testa, coda);
+}
+
+bool Dataset::posizionaPrefisso(const QString& testo)
+{
+    if (m_ordine.isEmpty() || m_chiavi.isEmpty() || m_stato != Stato::Consultazione)
+        return false;
+    if (testo.isEmpty()) {
+        vaiA(0);
+        return true;
+    }
+    db::Params parametri;
+    const QString sql = sqlPrefisso(&parametri, testo);
+    db::Statement st(lettura(), sql);
+    for (const auto& [nome, valore] : parametri)
+        if (st.hasParameter(nome))
+            st.bind(nome, valore);
+    st.execute();
+    if (!st.next())
+        return false;
+    std::vector<db::Value> valori;
+    for (int i = 0; i < m_chiavi.size(); ++i)
+        valori.push_back(st.value(i));
+    const db::Row chiave(std::make_shared<QStringList>(m_chiavi), std::move(valori));
+    return posizionaChiave(chiave);
+}
+
+qint64 Dataset::conteggio()
+{
+    db::Params parametri;
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM (%1) Q").arg(costruisciSql(parametri, false));
+    db::Statement st(lettura(), sql);
+    for (const auto& [nome, valore] : parametri)
+        if (st.hasParameter(nome))
+            st.bind(nome, valore);
+    st.execute();
+    return st.next() ? st.value(0).toLongLong() : 0;
+}
+
 // --- values ---
 
 QStringList Dataset::colonne() const
@@ -735,14 +794,14 @@ void Dataset::applicaRicerca()
             if (d->m_stato == Stato::Ricerca)
                 d->m_stato = d->m_statoPrimaRicerca;
         }
-    const bool dettaglioFiltrato = std::any_of(m_dettagliRicerca.begin(), m_dettagliRicerca.end(),
-                                               [](const QPointer<Dataset>& d) { return d && !d->m_criteri.isEmpty(); });
     m_stato = m_statoPrimaRicerca;
     esegui(nullptr);
     for (const QPointer<Dataset>& d : m_dettagliRicerca)
-        if (d)
+        if (d) {
             emit d->statoCambiato(d->m_stato);
-    const bool ora = filtrato() || dettaglioFiltrato;
+            emit d->filtroCambiato(d->filtrato());
+        }
+    const bool ora = filtrato();
     if (ora != eraFiltrato || ora)
         emit filtroCambiato(ora);
 }
@@ -759,6 +818,13 @@ void Dataset::togliRicerca()
     if (aperto())
         riapri();
     emit filtroCambiato(false);
+}
+
+bool Dataset::filtrato() const
+{
+    return !m_criteri.isEmpty() || std::any_of(m_dettagliRicerca.begin(), m_dettagliRicerca.end(), [](const auto& d) {
+               return d && !d->m_criteri.isEmpty();
+           });
 }
 
 void Dataset::aggiungiDettaglioRicerca(Dataset* dettaglio)

@@ -99,6 +99,13 @@ public:
     // Moves to the first row whose column equals the value, fetching as needed; false when none.
     bool posiziona(const QString& colonna, const db::Value& valore);
     bool posizionaChiave(const db::Row& chiave);
+    // Moves to the first row, in the list's order, whose ordering column begins with `testo`: one indexed query
+    // finds its key, then the list is read up to it. False (and no move) when no row matches.
+    bool posizionaPrefisso(const QString& testo);
+    // The statement posizionaPrefisso() runs, to check its plan.
+    [[nodiscard]] QString sqlPrefisso(db::Params* parametri = nullptr, const QString& testo = {}) const;
+    // How many rows the list has, counted by the database without reading them.
+    [[nodiscard]] qint64 conteggio();
 
     // --- columns and values ---
     [[nodiscard]] QStringList colonne() const;
@@ -137,7 +144,8 @@ public:
     // (the dataset stays in search mode).
     void applicaRicerca();
     void togliRicerca();
-    [[nodiscard]] bool filtrato() const { return !m_criteri.isEmpty(); }
+    // Criteria are in force: its own, or those of a detail that restrict it.
+    [[nodiscard]] bool filtrato() const;
     // The criteria in force as text, to be restored later with ripristinaCriteri().
     [[nodiscard]] QString criteriComeTesto() const;
     void ripristinaCriteri(const QString& testo);
