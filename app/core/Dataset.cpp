@@ -196,11 +196,8 @@ QString Dataset::costruisciSql(db::Params& parametri, bool conOrdine) const
         sql += (haWhere ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + condizioni.join(QStringLiteral(" AND "));
     }
     if (conOrdine && !m_ordine.isEmpty()) {
+        // One column only, so the database can walk the column's index instead of sorting the whole table.
         sql += QStringLiteral(" ORDER BY %1 %2").arg(m_ordine, m_discendente ? QStringLiteral("DESC") : QStringLiteral("ASC"));
-        // The key settles equal values, so a row is found again in the same place.
-        for (const QString& k : m_chiavi)
-            if (k != m_ordine)
-                sql += QStringLiteral(", %1").arg(k);
     }
     return sql;
 }

@@ -36,9 +36,11 @@ FinestraDati::~FinestraDati()
             s->mostraInformazioni(QString());
         s->mostraAiuto(QString());
     }
-    // Datasets go before the transactions they read through.
-    for (auto& [d, modificabile] : m_datasets)
+    // Datasets go before the transactions they read through; nobody listens any more.
+    for (auto& [d, modificabile] : m_datasets) {
+        d->blockSignals(true);
         d->chiudi();
+    }
 }
 
 Dataset* FinestraDati::aggiungiDataset(Dataset* dataset, bool apriAllaCreazione)

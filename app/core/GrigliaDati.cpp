@@ -77,8 +77,7 @@ void GrigliaDati::applicaLarghezze()
                 setColumnWidth(i, colonne[i].larghezza);
         }
     }
-    if (m_elastica.isEmpty() && !colonne.isEmpty())
-        horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setStretchLastSection(m_elastica.isEmpty() && !colonne.isEmpty());
 }
 
 void GrigliaDati::seguiDataset()

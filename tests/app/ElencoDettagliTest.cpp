@@ -1,0 +1,247 @@
+#include "AzioniDataset.h"
+#include "CampoMemo.h"
+#include "CampoTesto.h"
+#include "ColoriStato.h"
+#include "Dataset.h"
+#include "FinestraElencoDettagli.h"
+#include "GrigliaDati.h"
+#include "Messaggi.h"
+#include "RicercaIncrementale.h"
+#include "Sessione.h"
+#include "Statement.h"
+#include "TestDatabase.h"
+#include "Transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A list-and-details window over the customers, declared as a real one would be.
+class FinestraProva : public FinestraElencoDettagli
+{
+public:
+    FinestraProva() : FinestraElencoDettagli(QStringLiteral("Prova"), aiutoLungo())
+    {
+        Clienti = creaPrincipale("SELECT * FROM CLIENTI FOR UPDATE", {"CODICE"}, "GEN_CLIENTI");
+        Clienti->impostaMaiuscole({"NOMINATIVO", "INDIRIZZO"});
+        Clienti->impostaOrdinabili({"CODICE", "NOMINATIVO", "INDIRIZZO"});
+        Clienti->ordina("NOMINATIVO");
+        Elenco = creaGriglia({{"NOMINATIVO", "Nominativo", 236}, {"INDIRIZZO", "Indirizzo", 300}});
+        Elenco->impostaColonnaElastica("NOMINATIVO");
+        aggiungiGrigliaSalvata(Elenco, "Prova.grd");
+        auto* layout = new QVBoxLayout(paginaDettagli());
+        Nominativo = new CampoTesto(Clienti, "NOMINATIVO", paginaDettagli());
+        Note = new CampoMemo(Clienti, "NOTE", paginaDettagli());
+        layout->addWidget(Nominativo);
+        layout->addWidget(Note);
+        impostaCampoInserimento(Nominativo);
+        salvaAllUscita(Note);
+        Altra = aggiungiPagina("&Altro");
+        creaRicercaIncrementale();
+    }
+    Dataset* Clienti;
+    GrigliaDati* Elenco;
+    CampoTesto* Nominativo;
+    CampoMemo* Note;
+    QWidget* Altra;
+};
+
+class ElencoDettagli : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (TestDatabase::serverMode())
+            GTEST_SKIP() << "windows are tested on the embedded database";
+        Messaggi::registra(true);
+        database = std::make_unique<TestDatabase>();
+        database->connection().close();
+        QFile::copy(database->filePath(), cartella.filePath("Archivio.GDB"));
+        sessione = std::make_unique<Sessione>(cartella.path());
+        ASSERT_TRUE(sessione->ConnettiArchivio());
+    }
+    void TearDown() override
+    {
+        f.reset();
+        sessione.reset();
+        Messaggi::registra(false);
+    }
+    void clienti(int quanti)
+    {
+        db::Transaction tx(sessione->connessione());
+        tx.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN"
+                                  " INSERT INTO CLIENTI (NOMINATIVO, INDIRIZZO) VALUES ('CLIENTE ' || LPAD(:I, 6, '0'),"
+                                  " 'VIA ' || MOD(:I, 97)); I = I + 1; END END")
+                       .arg(quanti));
+        tx.commit();
+    }
+    FinestraProva* apri()
+    {
+        f.reset(FinestraDati::crea<FinestraProva>());
+        f->show();
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        return f.get();
+    }
+    QTemporaryDir cartella;
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<Sessione> sessione;
+    std::unique_ptr<FinestraProva> f;
+};
+
+TEST_F(ElencoDettagli, SearchWithEnterShowsFilteredDataAndOperationsBringTheDetailsForward)
+{
+    clienti(30);
+    apri();
+    EXPECT_FALSE(f->lblFiltro()->isVisible());
+    f->Elenco->setFocus();
+    QTest::keyClick(f->Elenco, Qt::Key_F8);
+    ASSERT_EQ(f->Clienti->stato(), Dataset::Stato::Ricerca);
+    EXPECT_EQ(f->pagine()->currentWidget(), f->paginaDettagli());
+    EXPECT_EQ(f->Nominativo->palette().color(QPalette::Base), ColoriStato::perStato(Dataset::Stato::Ricerca));
+    f->Nominativo->setFocus();
+    QTest::keyClicks(f->Nominativo, "cliente 00001");
+    QTest::keyClick(f->Nominativo, Qt::Key_Return);
+    ASSERT_EQ(f->Clienti->stato(), Dataset::Stato::Consultazione);
+    EXPECT_EQ(f->Clienti->caricaTutte(), 10) << "CLIENTE 000010 to 000019";
+    EXPECT_TRUE(f->lblFiltro()->isVisible());
+    f->azioneConta()->trigger();
+    EXPECT_EQ(f->etichettaConteggio()->text(), "10");
+
+    // Emptied criteria lift the filter.
+    f->pagine()->setCurrentWidget(f->Altra);
+    QTest::keyClick(f->Elenco, Qt::Key_F8);
+    EXPECT_EQ(f->pagine()->currentWidget(), f->paginaDettagli()) << "from any page";
+    f->Nominativo->selectAll();
+    QTest::keyClick(f->Nominativo, Qt::Key_Backspace);
+    QTest::keyClick(f->Nominativo, Qt::Key_Enter);
+    EXPECT_EQ(f->Clienti->caricaTutte(), 30);
+    EXPECT_FALSE(f->lblFiltro()->isVisible());
+
+    // Inserting focuses the named field; the print button is usable only while browsing.
+    f->pagine()->setCurrentWidget(f->paginaElenco());
+    f->Elenco->setFocus();
+    QTest::keyClick(f->Elenco, Qt::Key_F3);
+    EXPECT_EQ(f->pagine()->currentWidget(), f->paginaDettagli());
+    EXPECT_EQ(QApplication::focusWidget(), f->Nominativo);
+    QTest::keyClicks(f->Nominativo, "nuovo");
+    // Leaving the long notes saves the row.
+    f->Note->setFocus();
+    QTest::keyClicks(f->Note, "una nota");
+    f->Nominativo->setFocus();
+    EXPECT_EQ(f->Clienti->stato(), Dataset::Stato::Consultazione);
+    db::Transaction tx(sessione->connessione(), {.readOnly = true});
+    EXPECT_EQ(tx.selectOne("SELECT NOTE FROM CLIENTI WHERE NOMINATIVO = 'NUOVO'")->value(0).toString(), "una nota");
+
+    // A double click on the list opens the details.
+    f->pagine()->setCurrentWidget(f->paginaElenco());
+    emit f->Elenco->rigaDoppioClic();
+    EXPECT_EQ(f->pagine()->currentWidget(), f->paginaDettagli());
+}
+
+TEST_F(ElencoDettagli, TitlesOrderTheListBothWaysAndTheOrderingTitleIsAqua)
+{
+    clienti(5);
+    apri();
+    QHeaderView* titoli = f->Elenco->horizontalHeader();
+    const int indirizzo = 1;
+    QTest::mouseClick(titoli->viewport(), Qt::LeftButton, {}, QPoint(titoli->sectionViewportPosition(indirizzo) + 5, 5));
+    EXPECT_EQ(f->Clienti->colonnaOrdine(), "INDIRIZZO");
+    EXPECT_FALSE(f->Clienti->ordineDiscendente());
+    EXPECT_EQ(f->Clienti->valoreRiga(0, "INDIRIZZO").toString(), "VIA 1");
+    QTest::mouseClick(titoli->viewport(), Qt::LeftButton, {}, QPoint(titoli->sectionViewportPosition(indirizzo) + 5, 5));
+    EXPECT_TRUE(f->Clienti->ordineDiscendente());
+    EXPECT_EQ(f->Clienti->valoreRiga(0, "INDIRIZZO").toString(), "VIA 5");
+    EXPECT_EQ(f->Elenco->model()->headerData(indirizzo, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(),
+              ColoriStato::titoloOrdine());
+    EXPECT_FALSE(f->Elenco->model()->headerData(0, Qt::Horizontal, Qt::BackgroundRole).isValid());
+}
+
+TEST_F(ElencoDettagli, GridLayoutFilesAreWrittenAtCloseReadAtOpenAndIgnoredWhenDamaged)
+{
+    clienti(3);
+    const QString file = cartella.filePath("Prova.grd");
+    apri();
+    f->Elenco->horizontalHeader()->moveSection(1, 0);
+    f->Elenco->setColumnWidth(1, 180);
+    ASSERT_TRUE(f->close());
+    QFile letto(file);
+    ASSERT_TRUE(letto.open(QIODevice::ReadOnly));
+    const QStringList righe = QString::fromUtf8(letto.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(righe.size(), 2);
+    EXPECT_EQ(righe[0], "INDIRIZZO=WIDTH=180");
+    EXPECT_TRUE(righe[1].startsWith("NOMINATIVO=WIDTH="));
+    letto.close();
+
+    apri();
+    EXPECT_EQ(f->Elenco->layout(), righe) << "a new instance comes up with the saved layout";
+    f->close();
+
+    const struct
+    {
+        const char* contenuto;
+        bool progetto;
+    } casi[] = {
+        {"NOMINATIVO=WIDTH=236\nTELEFONO1=WIDTH=98\n", false}, // another column of the table
+        {"NOMINATIVO=WIDTH=abc\n", true},
+        {"COLONNA_CHE_NON_ESISTE=WIDTH=10\n", true},
+        {"", true},
+    };
+    for (const auto& c : casi) {
+        QFile scritto(file);
+        ASSERT_TRUE(scritto.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        scritto.write(c.contenuto);
+        scritto.close();
+        apri();
+        if (c.progetto)
+            EXPECT_EQ(f->Elenco->modello()->colonne().size(), 2) << c.contenuto;
+        else {
+            // Exactly the file's columns; the stretching name column fills what is left.
+            ASSERT_EQ(f->Elenco->modello()->colonne().size(), 2);
+            EXPECT_EQ(f->Elenco->modello()->colonne()[1].colonna, "TELEFONO1");
+            EXPECT_EQ(f->Elenco->columnWidth(1), 98);
+        }
+        EXPECT_EQ(f->Elenco->modello()->colonne().first().colonna, "NOMINATIVO") << c.contenuto;
+        f->close();
+        EXPECT_TRUE(QFile(file).size() > 0) << "written again at close";
+    }
+}
+
+TEST_F(ElencoDettagli, HundredThousandRowsOpenAtOnceAndTheIncrementalSearchUsesAnIndex)
+{
+    clienti(100000);
+    apri();
+    // Only what the list shows (and a block ahead) is read.
+    EXPECT_LE(f->Clienti->righeCaricate(), 400);
+    EXPECT_TRUE(f->Clienti->altreRighe());
+    EXPECT_EQ(f->Clienti->conteggio(), 100000) << "counted by the database";
+    EXPECT_LE(f->Clienti->righeCaricate(), 400) << "counting read no rows";
+    {
+        db::Statement lista(f->transazioneLista(), f->Clienti->istruzione().sql + " ORDER BY NOMINATIVO ASC");
+        EXPECT_TRUE(lista.plan().contains("ORDER IX_CLIENTI_NOMINATIVO")) << lista.plan().toStdString();
+    }
+
+    // The incremental search box moves the list, key by key.
+    f->ricercaIncrementale()->setFocus();
+    QTest::keyClicks(f->ricercaIncrementale(), "cliente 0015");
+    EXPECT_EQ(f->Clienti->valore("NOMINATIVO").toString(), "CLIENTE 001500");
+    QTest::keyClicks(f->ricercaIncrementale(), "55");
+    EXPECT_EQ(f->Clienti->valore("NOMINATIVO").toString(), "CLIENTE 001555");
+    EXPECT_EQ(f->Elenco->currentIndex().row(), 1554);
+    EXPECT_EQ(f->ricercaIncrementale()->text(), "CLIENTE 001555");
+    db::Params p;
+    db::Statement cerca(f->transazioneLista(), f->Clienti->sqlPrefisso(&p, "CLIENTE"));
+    EXPECT_TRUE(cerca.plan().contains("IX_CLIENTI_NOMINATIVO")) << cerca.plan().toStdString();
+    EXPECT_FALSE(cerca.plan().contains("NATURAL")) << cerca.plan().toStdString();
+}
+
+} // namespace
