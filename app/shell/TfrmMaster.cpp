@@ -275,7 +275,7 @@ void TfrmMaster::creaNavigatore()
         elenco->setSpacing(10);
         elenco->setMovement(QListView::Static);
         elenco->setResizeMode(QListView::Adjust);
-        elenco->setGridSize(QSize(84, 64));
+        elenco->setGridSize(QSize(94, 64));
         elenco->setEditTriggers(QAbstractItemView::NoEditTriggers);
         elenco->setFrameShape(QFrame::NoFrame);
         elenco->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
