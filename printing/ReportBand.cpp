@@ -15,3 +15,18 @@ bool ReportBand::prepareToPrint(const ReportContext& context)
         return false;
     return !m_beforePrint || m_beforePrint(*this, context);
 }
+
+void ReportBand::printed(const ReportContext& context)
+{
+    if (m_afterPrint)
+        m_afterPrint(*this, context);
+}
+
+double ReportBand::printedHeight(const ReportContext& context) const
+{
+    double growth = 0;
+    for (const auto& element : m_elements)
+        if (element->isVisible())
+            growth = std::max(growth, element->printedHeight(context) - element->geometry().height());
+    return m_height + growth;
+}

@@ -30,6 +30,10 @@ public:
 
     // Adds the element's drawing to the page, the band's top-left corner being at `origin`.
     virtual void render(const ReportContext& context, const QPointF& origin, ReportPage& page) = 0;
+    // The height it takes when printed in `context`: more than its box when it grows to fit its content.
+    [[nodiscard]] virtual double printedHeight(const ReportContext& /*context*/) const { return m_geometry.height(); }
+    // Whether it prints the page count, which the report then works out before laying the pages out.
+    [[nodiscard]] virtual bool usesPageCount() const { return false; }
     // The data columns it reads: preparing a report whose data lacks one of them fails.
     [[nodiscard]] virtual QStringList requiredColumns() const { return {}; }
     // Running totals: reset before the first row, then told of every printed row.

@@ -74,3 +74,18 @@ double ReportFont::lineHeightMm() const
     const QFontMetricsF metrics(measureFont(*this), &measureDevice());
     return metrics.height() * ReportUnits::MmPerInch / MeasureDpi;
 }
+
+double ReportFont::ascentMm() const
+{
+    const QFontMetricsF metrics(measureFont(*this), &measureDevice());
+    return metrics.ascent() * ReportUnits::MmPerInch / MeasureDpi;
+}
+
+double ReportFont::textHeightMm(const QString& text, double widthMm, bool wordWrap) const
+{
+    const QFontMetricsF metrics(measureFont(*this), &measureDevice());
+    const double width = std::max(0.0, widthMm) * MeasureDpi / ReportUnits::MmPerInch;
+    const QRectF box = metrics.boundingRect(QRectF(0, 0, width, 1e7),
+                                            Qt::AlignLeft | Qt::AlignTop | (wordWrap ? Qt::TextWordWrap : 0), text);
+    return std::max(box.height(), metrics.height()) * ReportUnits::MmPerInch / MeasureDpi;
+}

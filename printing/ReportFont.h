@@ -22,6 +22,10 @@ struct ReportFont
     // Width and line height on paper, measured at printer resolution so that they do not depend on the screen.
     [[nodiscard]] double textWidthMm(const QString& text) const;
     [[nodiscard]] double lineHeightMm() const;
+    // From the top of a line to its base line.
+    [[nodiscard]] double ascentMm() const;
+    // The height the text takes in a box `widthMm` wide, broken at words when `wordWrap` and at its line breaks.
+    [[nodiscard]] double textHeightMm(const QString& text, double widthMm, bool wordWrap) const;
 
     bool operator==(const ReportFont&) const = default;
 };

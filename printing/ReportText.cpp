@@ -5,6 +5,8 @@
 #include "Row.h"
 #include "ValueText.h"
 
+#include <algorithm>
+
 ReportText::ReportText(const QRectF& geometry, const ReportFont& font, Qt::Alignment alignment)
     : ReportElement(geometry), m_font(font), m_alignment(alignment)
 {
@@ -40,6 +42,13 @@ void ReportText::setSystem(Source source)
     m_expression.reset();
 }
 
+void ReportText::setPageText(const QString& pattern)
+{
+    m_source = Source::PageText;
+    m_text = pattern;
+    m_expression.reset();
+}
+
 QStringList ReportText::lines(const QString& text)
 {
     QString plain = text;
@@ -57,8 +66,7 @@ QString ReportText::printedText(const ReportContext& context) const
         value = db::Value(m_text);
         break;
     case Source::Column:
-        if (context.row)
-            value = context.row->value(m_text);
+        value = context.value(m_text);
         break;
     case Source::Expression:
         value = m_expression->result();
@@ -66,6 +74,16 @@ QString ReportText::printedText(const ReportContext& context) const
     case Source::PageNumber:
         value = db::Value(context.pageNumber);
         break;
+    case Source::PageCount:
+        value = db::Value(context.pageCount);
+        break;
+    case Source::PageText: {
+        QString text = m_text;
+        text.replace(QStringLiteral("%1"), QString::number(context.pageNumber));
+        text.replace(QStringLiteral("%2"), QString::number(context.pageCount));
+        value = db::Value(text);
+        break;
+    }
     case Source::PrintTime:
         value = db::Value(context.printTime);
         break;
@@ -83,6 +101,8 @@ void ReportText::render(const ReportContext& context, const QPointF& origin, Rep
     QRectF box = geometry().translated(origin);
     if (m_autoSize)
         box.setWidth(m_font.textWidthMm(text));
+    if (m_canGrow)
+        box.setHeight(std::max(box.height(), m_font.textHeightMm(text, box.width(), m_wordWrap && !m_autoSize)));
     if (m_frame)
         page.items.push_back(PageItem::makeRect(box, 0.2));
     if (text.isEmpty())
@@ -93,6 +113,20 @@ void ReportText::render(const ReportContext& context, const QPointF& origin, Rep
     if (m_wordWrap)
         flags |= Qt::TextWordWrap;
     page.items.push_back(PageItem::makeText(box, text, m_font, flags));
+}
+
+double ReportText::printedHeight(const ReportContext& context) const
+{
+    if (!m_canGrow)
+        return geometry().height();
+    const QString text = printedText(context);
+    const double width = m_autoSize ? m_font.textWidthMm(text) : geometry().width();
+    return std::max(geometry().height(), m_font.textHeightMm(text, width, m_wordWrap && !m_autoSize));
+}
+
+bool ReportText::usesPageCount() const
+{
+    return m_source == Source::PageCount || (m_source == Source::PageText && m_text.contains(QStringLiteral("%2")));
 }
 
 QStringList ReportText::requiredColumns() const

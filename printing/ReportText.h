@@ -12,8 +12,9 @@ namespace db {
 class Value;
 }
 
-// A text on a band: fixed, a column of the current row, a running total, the page number or the print time.
-// A formatter, when set, turns the value into the printed text; otherwise ValueText::plain() does.
+// A text on a band: fixed, a column of the current row, a running total, the page number, the page count, both
+// in a pattern ("%1/%2"), or the print time. A formatter, when set, turns the value into the printed text;
+// otherwise ValueText::plain() does.
 class ReportText : public ReportElement
 {
 public:
@@ -23,6 +24,8 @@ public:
         Column,
         Expression,
         PageNumber,
+        PageCount,
+        PageText,
         PrintTime
     };
     using Formatter = std::function<QString(const db::Value& value, const ReportContext& context)>;
@@ -35,7 +38,9 @@ public:
     void setColumn(const QString& column);
     // Throws ReportError for an expression it cannot read.
     void setExpression(const QString& expression);
-    void setSystem(Source source); // PageNumber or PrintTime
+    void setSystem(Source source); // PageNumber, PageCount or PrintTime
+    // "%1" becomes the page number, "%2" the page count: "Pagina %1 di %2", "%1/%2".
+    void setPageText(const QString& pattern);
     void setFormatter(Formatter formatter) { m_formatter = std::move(formatter); }
 
     [[nodiscard]] const QString& text() const { return m_text; }
@@ -47,6 +52,9 @@ public:
     // Texts are clipped to their box unless told otherwise.
     void setClipped(bool clipped) { m_clipped = clipped; }
     void setWordWrap(bool wrap) { m_wordWrap = wrap; }
+    // The box grows downwards to hold the whole text, and its band with it; it never shrinks.
+    void setCanGrow(bool canGrow) { m_canGrow = canGrow; }
+    // A frame around the box: a framed cell.
     void setFrame(bool frame) { m_frame = frame; }
 
     // The lines of a text of several lines (LF or CR LF between them); a break at the very end opens no new line,
@@ -57,13 +65,15 @@ public:
     [[nodiscard]] QString printedText(const ReportContext& context) const;
 
     void render(const ReportContext& context, const QPointF& origin, ReportPage& page) override;
+    [[nodiscard]] double printedHeight(const ReportContext& context) const override;
+    [[nodiscard]] bool usesPageCount() const override;
     [[nodiscard]] QStringList requiredColumns() const override;
     void reset() override;
     void accumulate(const db::Row& row) override;
 
 private:
     Source m_source = Source::Fixed;
-    QString m_text; // the fixed text, the column or the expression as given
+    QString m_text; // the fixed text, the column, the expression or the page pattern as given
     std::optional<ReportExpression> m_expression;
     Formatter m_formatter;
     ReportFont m_font;
@@ -71,5 +81,6 @@ private:
     bool m_autoSize = false;
     bool m_clipped = true;
     bool m_wordWrap = false;
+    bool m_canGrow = false;
     bool m_frame = false;
 };

@@ -11,6 +11,13 @@ RowsDataSource::RowsDataSource(const QStringList& columns, const QList<QList<db:
     }
 }
 
+RowsDataSource::RowsDataSource(ReportDataSource& source)
+    : m_columns(std::make_shared<const QStringList>(source.columnNames()))
+{
+    while (source.next())
+        m_rows.emplace_back(m_columns, source.row().values());
+}
+
 bool RowsDataSource::next()
 {
     if (m_current + 1 >= int(m_rows.size()))

@@ -4,12 +4,14 @@
 #include "Messaggi.h"
 #include "PageRenderer.h"
 #include "QrpFile.h"
+#include "Report.h"
 #include "ReportPageView.h"
 #include "ReportUnits.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -29,6 +31,8 @@
 namespace {
 
 const QString FiltroStampe = QStringLiteral("Stampe (*.QRP)|*.QRP");
+const QString FiltroPdf = QStringLiteral("Documenti PDF (*.pdf)|*.pdf");
+const QString SuggerimentoPdf = QStringLiteral("Esporta il documento in PDF");
 
 // The printer chosen with "Proprietà stampante" stays chosen for the rest of the run.
 QString& stampanteScelta()
@@ -50,6 +54,7 @@ enum class Glifo
     Stampa,
     Salva,
     Carica,
+    Pdf,
     Uscita
 };
 
@@ -183,6 +188,28 @@ QIcon icona(Glifo glifo)
         p.drawPolyline(QPolygonF({QPointF(12, 19), QPointF(16, 15), QPointF(20, 19)}));
         break;
     }
+    case Glifo::Pdf: {
+        QPainterPath foglioPiegato;
+        foglioPiegato.moveTo(7, 3);
+        foglioPiegato.lineTo(20, 3);
+        foglioPiegato.lineTo(26, 9);
+        foglioPiegato.lineTo(26, 29);
+        foglioPiegato.lineTo(7, 29);
+        foglioPiegato.closeSubpath();
+        p.setBrush(Qt::white);
+        p.drawPath(foglioPiegato);
+        p.drawPolyline(QPolygonF({QPointF(20, 3), QPointF(20, 9), QPointF(26, 9)}));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xc0, 0x39, 0x2b));
+        p.drawRoundedRect(QRectF(2, 15, 22, 10), 2, 2);
+        QFont f = p.font();
+        f.setPixelSize(8);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(2, 15, 22, 10), Qt::AlignCenter, QStringLiteral("PDF"));
+        break;
+    }
     case Glifo::Uscita:
         p.setBrush(QColor(0xe8, 0xea, 0xee));
         p.drawRect(QRectF(5, 4, 14, 24));
@@ -250,15 +277,18 @@ TCustPreview::TCustPreview(PreparedReport documento, QWidget* parent)
     QAction* stampa = aggiungiAzione(QStringLiteral("Stampa documento"), icona(Glifo::Stampa));
     QAction* salva = aggiungiAzione(QStringLiteral("Salva il documento corrente"), icona(Glifo::Salva));
     QAction* carica = aggiungiAzione(QStringLiteral("Carica un documento già stampato"), icona(Glifo::Carica));
+    QAction* pdf = aggiungiAzione(SuggerimentoPdf, icona(Glifo::Pdf));
     QAction* uscita = aggiungiAzione(QStringLiteral("Uscita"), icona(Glifo::Uscita));
     connect(proprieta, &QAction::triggered, this, &TCustPreview::proprietaStampante);
     connect(stampa, &QAction::triggered, this, &TCustPreview::stampaDocumento);
     connect(salva, &QAction::triggered, this, &TCustPreview::salvaDocumento);
     connect(carica, &QAction::triggered, this, &TCustPreview::caricaDocumento);
+    connect(pdf, &QAction::triggered, this, &TCustPreview::esportaPdf);
     connect(uscita, &QAction::triggered, this, &QDialog::close);
+    m_azioniDocumento = {stampa, salva, carica, pdf};
     barra->addActions({proprieta, stampa});
     barra->addSeparator();
-    barra->addActions({salva, carica});
+    barra->addActions({salva, carica, pdf});
     barra->addSeparator();
     barra->addAction(uscita);
 
@@ -303,11 +333,51 @@ void TCustPreview::mostra(PreparedReport documento, QWidget* parent)
     if (!parent)
         parent = QApplication::activeWindow();
     auto* anteprima = new TCustPreview(std::move(documento), parent);
-    if (Messaggi::registrazioneAttiva()) {
-        anteprima->show();
-        return;
+    if (!Messaggi::registrazioneAttiva())
+        anteprima->setWindowModality(Qt::ApplicationModal);
+    anteprima->show();
+    anteprima->attendiChiusura();
+}
+
+QPointer<TCustPreview> TCustPreview::prepara(Report& report, ReportDataSource* data, QWidget* parent)
+{
+    if (!parent)
+        parent = QApplication::activeWindow();
+    QPointer<TCustPreview> anteprima;
+    bool aperta = false;
+    auto paginaPronta = [&](const ReportPage& pagina, int /*numero*/) {
+        if (!aperta) {
+            aperta = true;
+            anteprima = new TCustPreview(PreparedReport{report.title(), {pagina}}, parent);
+            anteprima->impostaPreparazione(true);
+            // Modal from the start, so that nothing else is touched while the pages are made.
+            if (!Messaggi::registrazioneAttiva())
+                anteprima->setWindowModality(Qt::ApplicationModal);
+            anteprima->show();
+        } else if (anteprima && anteprima->isVisible()) {
+            anteprima->aggiungiPagina(pagina);
+        }
+        // The user sees each page as it comes and may already move among the pages or close the window.
+        QCoreApplication::processEvents();
+        return anteprima && anteprima->isVisible();
+    };
+    try {
+        (void)report.prepare(data, paginaPronta);
+    } catch (...) {
+        if (anteprima)
+            anteprima->close();
+        throw;
     }
-    anteprima->exec();
+    if (!anteprima || !anteprima->isVisible())
+        return nullptr;
+    anteprima->impostaPreparazione(false);
+    return anteprima;
+}
+
+void TCustPreview::attendiChiusura()
+{
+    if (!Messaggi::registrazioneAttiva())
+        exec();
 }
 
 QAction* TCustPreview::aggiungiAzione(const QString& suggerimento, const QIcon& immagine)
@@ -326,17 +396,38 @@ bool TCustPreview::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+void TCustPreview::aggiungiPagina(const ReportPage& pagina)
+{
+    m_documento.pages.push_back(pagina);
+    // The pages may have moved in memory: the view is pointed at the current one again.
+    m_vista->setPage(&m_documento.pages[size_t(m_pagina)]);
+    aggiornaPulsanti();
+    aggiornaStato();
+}
+
+void TCustPreview::impostaPreparazione(bool inCorso)
+{
+    m_inPreparazione = inCorso;
+    for (QAction* azione : m_azioniDocumento)
+        azione->setEnabled(!inCorso);
+}
+
 void TCustPreview::vaiAPagina(int indice)
 {
     m_pagina = std::clamp(indice, 0, std::max(0, numeroPagine() - 1));
     m_vista->setPage(numeroPagine() > 0 ? &m_documento.pages[size_t(m_pagina)] : nullptr);
     applicaZoom();
     m_area->verticalScrollBar()->setValue(0);
+    aggiornaPulsanti();
+    aggiornaStato();
+}
+
+void TCustPreview::aggiornaPulsanti()
+{
     m_prima->setEnabled(m_pagina > 0);
     m_precedente->setEnabled(m_pagina > 0);
     m_successiva->setEnabled(m_pagina + 1 < numeroPagine());
     m_ultima->setEnabled(m_pagina + 1 < numeroPagine());
-    aggiornaStato();
 }
 
 void TCustPreview::impostaZoom(Zoom zoom)
@@ -374,7 +465,9 @@ void TCustPreview::applicaZoom()
 
 void TCustPreview::aggiornaStato()
 {
-    m_pannelloPagina->setText(QStringLiteral("Pagina %1 di %2").arg(paginaCorrente()).arg(numeroPagine()));
+    // While the pages are being made the count is that of the pages known so far.
+    m_pannelloPagina->setText(QStringLiteral("Pagina ") + QString::number(paginaCorrente()) + QStringLiteral(" di ") +
+                              QString::number(numeroPagine()));
 }
 
 void TCustPreview::proprietaStampante()
@@ -419,6 +512,19 @@ void TCustPreview::caricaDocumento()
         } else {
             Messaggi::errore(this, errore);
         }
+    }
+    aggiornaStato();
+}
+
+void TCustPreview::esportaPdf()
+{
+    QString percorso = DialoghiFile::salva(this, SuggerimentoPdf, QCoreApplication::applicationDirPath(), FiltroPdf);
+    if (!percorso.isEmpty()) {
+        if (QFileInfo(percorso).suffix().isEmpty())
+            percorso += QStringLiteral(".pdf");
+        if (!PageRenderer::writePdf(m_documento, percorso))
+            Messaggi::errore(this, QStringLiteral("Impossibile esportare il documento nel file \"%1\".")
+                                       .arg(QDir::toNativeSeparators(percorso)));
     }
     aggiornaStato();
 }

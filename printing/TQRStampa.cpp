@@ -1,14 +1,11 @@
 #include "TQRStampa.h"
 
-#include "Connection.h"
+#include "ReportDatabase.h"
 #include "ReportError.h"
 #include "ReportShape.h"
 #include "ReportText.h"
 #include "ReportUnits.h"
-#include "Statement.h"
-#include "StatementDataSource.h"
 #include "TCustPreview.h"
-#include "Transaction.h"
 #include "ValueText.h"
 
 #include <algorithm>
@@ -50,7 +47,6 @@ struct TQRStampa::Campo
 TQRStampa::TQRStampa(ProfiloConnessione profilo, QWidget* finestraPrincipale)
     : m_profilo(std::move(profilo)), m_finestraPrincipale(finestraPrincipale)
 {
-    m_report.setTitle(nomeLavoro());
     const ReportFont normale = ReportFont::courier(8);
 
     m_titolo = m_report.addBand(ReportBand::Kind::Title, px(50));
@@ -108,7 +104,7 @@ bool TQRStampa::StampaGenerica(const PrintQuery& query, bool orizzontale, const 
         ~Pulizia() { stampa->rimuoviAggiunte(); }
     } pulizia{this};
 
-    PreparedReport pagine;
+    QPointer<TCustPreview> anteprima;
     try {
         m_report.setOrientation(orizzontale ? QPageLayout::Landscape : QPageLayout::Portrait);
         preparaTitolo(titolo, titoloGrande);
@@ -117,22 +113,19 @@ bool TQRStampa::StampaGenerica(const PrintQuery& query, bool orizzontale, const 
         else
             aggiungiTabella(campi, totali, std::max(1, dimensioneCarattere));
 
-        db::Connection connessione;
-        connessione.open(m_profilo());
-        db::Transaction transazione(connessione, {.readOnly = true});
-        const auto ditta = transazione.selectOne(QStringLiteral("SELECT RAGIONESOCIALE, INDIRIZZO FROM VALORIDEFAULT"));
+        ReportDatabase archivio(m_profilo());
+        const auto ditta =
+            archivio.transaction().selectOne(QStringLiteral("SELECT RAGIONESOCIALE, INDIRIZZO FROM VALORIDEFAULT"));
         m_ditta->setText((ditta ? ditta->value(0).toString() : QString()) + QStringLiteral(" - ") +
                          (ditta ? ditta->value(1).toString() : QString()));
-        db::Statement istruzione(transazione, query.statement());
-        for (const auto& [nome, valore] : query.params)
-            istruzione.bind(nome, valore);
-        istruzione.execute();
-        StatementDataSource righe(istruzione);
-        pagine = m_report.prepare(&righe);
+        const auto righe = archivio.open(query);
+        anteprima = TCustPreview::prepara(m_report, righe.get(), m_finestraPrincipale);
     } catch (const std::exception&) {
         return false;
     }
-    TCustPreview::mostra(std::move(pagine), m_finestraPrincipale);
+    // The report's connection is closed by now: the user may keep the preview open as long as they like.
+    if (anteprima)
+        anteprima->attendiChiusura();
     return true;
 }
 

@@ -13,11 +13,12 @@ class ReportText;
 // The generic printout: the rows of a data window's query as a table ("T") or as detail sheets ("G"), under the
 // company line, the title and the print time, with totals after the last row.
 //
-// One object lives for the whole run. Each call opens its own connection from the profile the session gives,
-// runs the statement in a read-only transaction of its own and closes both before the preview shows, so the
-// data windows' transactions are never involved. A printout that cannot be made (no connection, a statement the
-// database refuses, a column the statement does not return, a width that is not a number, an expression that
-// cannot be read) ends silently: no preview and no message.
+// One object lives for the whole run. Each call opens its own connection from the profile the session gives
+// (ReportDatabase), runs the statement in a read-only transaction of its own while the preview fills with the
+// pages, and closes both before the user reads them, so the data windows' transactions are never involved.
+// A printout that cannot be made (no connection, a statement the database refuses, a column the statement does
+// not return, a width that is not a number, an expression that cannot be read) ends silently: no preview and
+// no message.
 //
 // Field descriptions: "caption|COLUMN|alignment|width[|M]" (alignment L, R or C; width in report pixels; M:
 // an amount, see ValueText::amount). Totals: "caption|value|alignment|width[|M[|E]]"; with E the value is an
@@ -27,7 +28,7 @@ class TQRStampa
 public:
     using ProfiloConnessione = std::function<db::ConnectionProfile()>;
 
-    static QString nomeLavoro() { return QStringLiteral("Stampa Quintaro"); }
+    static QString nomeLavoro() { return Report::defaultTitle(); }
 
     // `finestraPrincipale` is the parent of the preview.
     explicit TQRStampa(ProfiloConnessione profilo, QWidget* finestraPrincipale = nullptr);

@@ -22,7 +22,6 @@ constexpr double px(double pixels)
 
 TQRStringGrid::TQRStringGrid(QWidget* finestraPrincipale) : m_finestraPrincipale(finestraPrincipale)
 {
-    m_report.setTitle(QStringLiteral("Stampa griglia"));
     m_titolo = m_report.addBand(ReportBand::Kind::Title, px(65));
     m_ora = m_titolo->add(std::make_unique<ReportText>(QRectF(px(880), px(4), 0, 0), ReportFont::arial(8)));
     m_ora->setSystem(ReportText::Source::PrintTime);
@@ -93,7 +92,8 @@ void TQRStringGrid::StampaGriglia(const TextGrid& griglia, const QString& titolo
     }
 
     RowsDataSource dati({ColonnaRiga}, righe);
-    TCustPreview::mostra(m_report.prepare(&dati), m_finestraPrincipale);
+    if (const QPointer<TCustPreview> anteprima = TCustPreview::prepara(m_report, &dati, m_finestraPrincipale))
+        anteprima->attendiChiusura();
 }
 
 void TQRStringGrid::rimuoviAggiunte()

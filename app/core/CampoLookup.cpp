@@ -18,13 +18,14 @@ CampoLookup::CampoLookup(Dataset* lookup, const QList<QPair<QString, QString>>& 
     m_elenco->verticalHeader()->setDefaultSectionSize(18);
     m_elenco->setShowGrid(false);
     m_elenco->horizontalHeader()->setStretchLastSection(false);
+    setView(m_elenco);
+    // Widths are set once the list has its columns.
     for (int i = 0; i < colonne.size(); ++i) {
         if (colonne[i].larghezza > 0)
             m_elenco->setColumnWidth(i, colonne[i].larghezza);
         else
             m_elenco->horizontalHeader()->setSectionResizeMode(i, QHeaderView::Stretch);
     }
-    setView(m_elenco);
     for (int i = 0; i < colonne.size(); ++i)
         if (colonne[i].colonna.compare(m_mostrata, Qt::CaseInsensitive) == 0)
             setModelColumn(i);

@@ -1,8 +1,19 @@
 #include "RegistroFinestre.h"
 
 #include "FinestraDati.h"
+#include "Sessione.h"
+#include "TfrmCategorie.h"
+#include "TfrmCausali.h"
 #include "TfrmComuni.h"
+#include "TfrmCondizioniPagamento.h"
+#include "TfrmEsercizi.h"
+#include "TfrmFamiglie.h"
 #include "TfrmMaster.h"
+#include "TfrmNote.h"
+#include "TfrmOpzioni.h"
+#include "TfrmPorti.h"
+#include "TfrmSpeseSconti.h"
+#include "TfrmUnitaMisura.h"
 
 namespace {
 
@@ -17,9 +28,42 @@ void figlia(TfrmMaster& m, const char* menu, const char* voce, Comando::Modo mod
     m.registraComando(std::move(c));
 }
 
+void opzioni(TfrmMaster& m)
+{
+    Comando c;
+    c.menu = QStringLiteral("Strumenti");
+    c.voce = QStringLiteral("Opzioni");
+    c.modo = Comando::Modo::Modale;
+    c.chiuso = true;
+    c.crea = [](QWidget* parent) -> QWidget* {
+        auto* f = new TfrmOpzioni(parent);
+        if (!f->FormCreate()) {
+            delete f;
+            return nullptr;
+        }
+        return f;
+    };
+    // Shown or refused, the key-help panel follows the stored setting.
+    c.dopo = [] {
+        if (Sessione* s = Sessione::corrente())
+            s->leggiBarraAiuto();
+    };
+    m.registraComando(std::move(c));
+}
+
 } // namespace
 
 void registraFinestre(TfrmMaster& m)
 {
+    figlia<TfrmEsercizi>(m, "Archivi", "Esercizi");
     figlia<TfrmComuni>(m, "Archivi", "Comuni");
+    figlia<TfrmCategorie>(m, "Magazzino +", "Categorie");
+    figlia<TfrmFamiglie>(m, "Magazzino +", "Famiglie");
+    figlia<TfrmUnitaMisura>(m, "Magazzino +", "Unità misura");
+    figlia<TfrmCausali>(m, "Fatturazione", "Causali");
+    figlia<TfrmCondizioniPagamento>(m, "Fatturazione", "Condizioni Pagamento");
+    figlia<TfrmNote>(m, "Fatturazione", "Note Documenti");
+    figlia<TfrmPorti>(m, "Fatturazione", "Porti");
+    figlia<TfrmSpeseSconti>(m, "Fatturazione", "Spese/Sconti");
+    opzioni(m);
 }

@@ -9,6 +9,7 @@
 #include "Modale.h"
 #include "RegistroFinestre.h"
 #include "Sessione.h"
+#include "StileMenu.h"
 #include "TestoScorrevole.h"
 #include "TfrmAbout.h"
 #include "TfrmAiuto.h"
@@ -236,8 +237,11 @@ void TfrmMaster::creaPannelli()
 void TfrmMaster::creaMenu()
 {
     QHash<QString, QMenu*> menu;
+    auto* stile = new StileMenu;
+    stile->setParent(this);
     for (const auto& [nome, titolo] : titoliMenu) {
         QMenu* m = menuBar()->addMenu(QString::fromUtf8(titolo));
+        m->setStyle(stile);
         m->setObjectName(QString::fromUtf8(nome));
         menu.insert(QString::fromUtf8(nome), m);
     }
@@ -464,8 +468,12 @@ void TfrmMaster::mostraFiglia(Comando& c)
         QWidget* w = c.crea(nullptr);
         if (!w)
             return; // the window could not open (its own message was shown)
+        // A window opens at the size it was designed for.
+        const QSize progetto = w->testAttribute(Qt::WA_Resized) ? w->size() : QSize();
         sub = m_area->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        if (progetto.isValid())
+            sub->resize(progetto + (sub->size() - w->size()).expandedTo(QSize(0, 0)));
         sub->setWindowIcon(c.action->icon());
         c.istanza = w;
     } else {

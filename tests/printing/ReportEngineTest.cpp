@@ -165,4 +165,61 @@ TEST(ReportErrors, UnreadableExpressionsAndMissingColumnsAreRefused)
     EXPECT_THROW((void)report.prepare(&data), ReportError);
 }
 
+TEST(ReportBands, GroupHeadersPrintWhenTheirColumnChangesSpacersBeforeEveryRow)
+{
+    Report report;
+    ReportBand* gruppo = report.addBand(Kind::GroupHeader, 6);
+    gruppo->setGroupColumn("categoria");
+    addText(gruppo, 0)->setColumn("CATEGORIA");
+    addText(report.addBand(Kind::GroupHeader, 3), 0)->setText("-");
+    addText(report.addBand(Kind::Detail, 5), 0)->setColumn("ARTICOLO");
+    RowsDataSource data({"CATEGORIA", "ARTICOLO"},
+                        {{"VITI", "V1"}, {"VITI", "V2"}, {"COLORI", "C1"}, {db::Value(), "N1"}, {"VITI", "V3"}});
+    const PreparedReport out = report.prepare(&data);
+    EXPECT_EQ(out.pages[0].texts(),
+              QStringList({"VITI", "-", "V1", "-", "V2", "COLORI", "-", "C1", "-", "N1", "VITI", "-", "V3"}));
+    const PageItem* gruppoColori = out.pages[0].findText("COLORI");
+    EXPECT_DOUBLE_EQ(out.pages[0].findText("C1")->rect.top() - gruppoColori->rect.top(), 6 + 3);
+
+    ReportBand* sconosciuto = report.addBand(Kind::GroupHeader, 3);
+    sconosciuto->setGroupColumn("REPARTO");
+    RowsDataSource again({"CATEGORIA", "ARTICOLO"}, {{"VITI", "V1"}});
+    EXPECT_THROW((void)report.prepare(&again), ReportError);
+}
+
+TEST(ReportBands, PageHeadersAndFootersOnTheFirstAndLastPageAsAsked)
+{
+    // Three pages of body rows of 100 mm (two a page); H marks the header, F the footer.
+    const struct
+    {
+        bool testaPrima, testaUltima, piedePrima, piedeUltima;
+        QStringList attese[3];
+    } cases[] = {
+        {true, true, true, true, {{"H", "1", "2", "F"}, {"H", "3", "4", "F"}, {"H", "5", "F"}}},
+        {false, true, true, false, {{"1", "2", "F"}, {"H", "3", "4", "F"}, {"H", "5"}}},
+        {true, false, false, true, {{"H", "1", "2"}, {"H", "3", "4", "F"}, {"5", "F"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.testaPrima << c.testaUltima << c.piedePrima << c.piedeUltima);
+        Report report;
+        ReportBand* testa = report.addBand(Kind::PageHeader, 20);
+        testa->setPrintsOnFirstPage(c.testaPrima);
+        testa->setPrintsOnLastPage(c.testaUltima);
+        addText(testa, 0)->setText("H");
+        addText(report.addBand(Kind::Detail, 100), 0)->setColumn("N");
+        ReportBand* piede = report.addBand(Kind::PageFooter, 20);
+        piede->setPrintsOnFirstPage(c.piedePrima);
+        piede->setPrintsOnLastPage(c.piedeUltima);
+        addText(piede, 0)->setText("F");
+        RowsDataSource data = numbers(5);
+        const PreparedReport out = report.prepare(&data);
+        ASSERT_EQ(out.pageCount(), 3);
+        for (int p = 0; p < 3; ++p)
+            EXPECT_EQ(out.pages[size_t(p)].texts(), c.attese[p]) << "page " << p + 1;
+        // A header left out of the first page gives the body its room; left out of the last, it keeps it.
+        EXPECT_DOUBLE_EQ(out.pages[0].findText("1")->rect.top(), (c.testaPrima ? 30 : 10) + 1);
+        EXPECT_DOUBLE_EQ(out.pages[2].findText("5")->rect.top(), 30 + 1);
+    }
+}
+
 } // namespace

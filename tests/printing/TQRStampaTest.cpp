@@ -1,12 +1,16 @@
 #include "TQRStampa.h"
 
 #include "Messaggi.h"
+#include "PageRenderer.h"
+#include "PdfReader.h"
 #include "PreviewHelpers.h"
 #include "QStringPrinter.h"
 #include "ReportUnits.h"
 #include "TestDatabase.h"
 #include "Transaction.h"
 
+#include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -395,6 +399,89 @@ TEST_F(StampaGenerica, EachPrintoutStartsFromTheEmptyDesign)
     EXPECT_EQ(page.texts(), QStringList({"Ferramenta Bianchi - Via Roma 1", "17/05/2024 10:30:00", "Anagrafica Vettori",
                                          "Indirizzo", "CORSO ITALIA 8", "1"}));
     expectAt(page, "Indirizzo", {5, 66});
+}
+
+TEST_F(StampaGenerica, ReadsBackFromPdfAsTheCustomerSeesIt)
+{
+    const QString ditta = "Ferramenta Bianchi - Via Roma 1";
+    const QString ora = "17/05/2024 10:30:00";
+    const QString importi = "SELECT CAST('12,5' AS VARCHAR(10)) AS VALORE FROM RDB$DATABASE "
+                            "UNION ALL SELECT 'abc' FROM RDB$DATABASE UNION ALL SELECT '1234.5' FROM RDB$DATABASE";
+    const struct
+    {
+        const char* caso;
+        std::function<void(Richiesta&)> imposta; // what differs from the carriers' table
+        QStringList righe;                       // patterns of the first page's lines, in this order
+        QStringList assenti;                     // texts that must not print
+    } cases[] = {
+        {"a table with a count and a sum",
+         [](Richiesta& r) {
+             r.totali = {"Vettori|COUNT|R|80|?|E", "Saldi|SUM(SALDO)|R|100|M|E", "Stato|pronto|L|60"};
+         },
+         {"^ +" + ditta + "$", "^Anagrafica Vettori +" + ora + "$", R"(^ *Rag.Sociale +Indirizzo +Saldo$)",
+          R"(^ *ROSSI TRASPORTI +VIA PO 3 +12,50$)", R"(^ *VERDI SRL +CORSO ITALIA 8 +1234,50$)",
+          R"(^ *BIANCHI & C. +PIAZZA DUOMO 1 +0,00$)", R"(^ *Vettori +Saldi +Stato$)", R"(^ +3 +1247,00 +pronto$)",
+          "^ +1$"},
+         {}},
+        {"the first field that does not fit ends the fields",
+         [](Richiesta& r) {
+             r.campi = {"Uno|RAGIONESOCIALE|L|300", "Due|INDIRIZZO|L|300", "Tre|NOTEBREVI|L|200",
+                        "Quattro|CODICE|R|10"};
+         },
+         {R"(^ *Uno +Due$)", R"(^ *ROSSI TRASPORTI +VIA PO 3$)"},
+         {"Tre", "Quattro", "CONSEGNE"}},
+        {"amounts read as numbers, other texts unchanged",
+         [&importi](Richiesta& r) {
+             r.query = {importi, {}, {}, false};
+             r.campi = {"Valore|VALORE|R|100|M"};
+         },
+         {R"(^ *Valore$)", R"(^ *12,50$)", R"(^ *abc$)", R"(^ *1234,50$)"},
+         {"12,5 ", "1.234"}},
+        {"detail sheets",
+         [](Richiesta& r) {
+             r.orizzontale = true;
+             r.totali = {"Conteggio|COUNT|R|80|?|E"};
+             r.campi = {"Rag.Sociale|RAGIONESOCIALE|L|400", "Indirizzo|INDIRIZZO|L|400", "Saldo|SALDO|R|300|M"};
+             r.tipo = "G";
+         },
+         {R"(^ *Rag.Sociale +ROSSI TRASPORTI +Indirizzo +VIA PO 3$)", R"(^ *Saldo +12,50$)",
+          R"(^ *Rag.Sociale +VERDI SRL +Indirizzo +CORSO ITALIA 8$)", R"(^ *Saldo +1234,50$)"},
+         {"Conteggio"}},
+        {"an empty query prints the headings",
+         [](Richiesta& r) { r.query.sql = "SELECT * FROM VETTORI WHERE CODICE < 0"; },
+         {"^ +" + ditta + "$", "^Anagrafica Vettori", R"(^ *Rag.Sociale +Indirizzo +Saldo$)", "^ +1$"},
+         {"ROSSI"}},
+        {"a title of two lines and a big title",
+         [](Richiesta& r) {
+             r.titoloGrande = "ELENCO VETTORI";
+             r.titolo = "Movimenti magazzino\nCliente ROSSI";
+         },
+         {"^ +" + ditta + "$", "^Movimenti magazzino +" + ora + "$", "^Cliente ROSSI$", "^ +ELENCO VETTORI$",
+          R"(^ *Rag.Sociale +Indirizzo +Saldo$)", "ROSSI TRASPORTI"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caso);
+        Richiesta richiesta;
+        c.imposta(richiesta);
+        const auto pagine = stampaRichiesta(richiesta);
+        ASSERT_TRUE(pagine);
+        QTemporaryDir cartella;
+        ASSERT_TRUE(PageRenderer::writePdf(*pagine, cartella.filePath("stampa.pdf")));
+        const PdfDocument pdf = PdfDocument::read(cartella.filePath("stampa.pdf"));
+        ASSERT_EQ(pdf.pages.size(), 1);
+        pdf.expectLines(1, c.righe);
+        for (const QString& assente : c.assenti)
+            EXPECT_FALSE(pdf.pages[0].contains(assente)) << assente.toStdString();
+    }
+
+    // A column the query lacks (the town's name is not in the carriers' table): no preview, so nothing to
+    // print or save, and no message.
+    Richiesta manca;
+    manca.campi = {"Rag.Sociale|RAGIONESOCIALE|L|200", "Comune|COMUNE|L|100"};
+    EXPECT_FALSE(stampaRichiesta(manca));
+    EXPECT_TRUE(anteprimeAperte().isEmpty());
+    EXPECT_TRUE(Messaggi::mostrati().isEmpty());
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 #include "TQRStringGrid.h"
 
 #include "Messaggi.h"
+#include "PageRenderer.h"
+#include "PdfReader.h"
 #include "PreviewHelpers.h"
 #include "QStringPrinter.h"
 #include "ReportUnits.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -156,6 +159,35 @@ TEST_F(StampaGriglia, TheHeadingRowPrintsOnceAndTheTitleOnTheFirstPage)
     EXPECT_FALSE(pagina.isLandscape());
     EXPECT_LE(pagina.findText("17/05/2024 10:30:00")->rect.right(), 200.01);
     EXPECT_EQ(pagina.texts(), QStringList({"17/05/2024 10:30:00", "Altro", "X", "1"}));
+}
+
+TEST_F(StampaGriglia, ReadsBackFromPdfLineByLine)
+{
+    TextGrid griglia;
+    griglia.columnWidths = {200, 100, 100, 100};
+    griglia.rows = {{"Fornitore", "S", "M", "L"}, {"ROSSI", "1", "", "3"}, {"VERDI||BIS", "4", "5", "6"}};
+    for (int i = 1; i <= 25; ++i)
+        griglia.rows << QStringList{QString("FORNITORE%1").arg(i), QString::number(i), "0", "0"};
+    const PreparedReport pagine = stampaGriglia(griglia, "Stampa Riepilogo taglie : Quantità\nFornitori");
+    QTemporaryDir cartella;
+    ASSERT_TRUE(PageRenderer::writePdf(pagine, cartella.filePath("griglia.pdf")));
+    const PdfDocument pdf = PdfDocument::read(cartella.filePath("griglia.pdf"));
+    ASSERT_EQ(pdf.pages.size(), 2);
+    pdf.expectLines(1, {"^ +17/05/2024 10:30:00$", "^Stampa Riepilogo taglie : Quantità$", "^Fornitori$",
+                        R"(^ *Fornitore +S +M +L$)", R"(^ *ROSSI +1 +3$)", R"(^ *VERDI +BIS +4 +5$)",
+                        R"(^ *FORNITORE18 +18 +0 +0$)", "^ +1$"});
+    pdf.expectLines(2, {R"(^ *FORNITORE19 +19 +0 +0$)", R"(^ *FORNITORE25 +25 +0 +0$)", "^ +2$"});
+    // The heading row once, as the first line; the title on the first page only.
+    EXPECT_EQ(pdf.pages.join("").count("Fornitore "), 1);
+    EXPECT_FALSE(pdf.pages[1].contains("Stampa Riepilogo"));
+    // The cell "3" stays in the last column although the one before it is empty.
+    const PdfDocument::Word* rossi = pdf.word("ROSSI");
+    ASSERT_TRUE(rossi);
+    const auto tre = std::find_if(pdf.words.begin(), pdf.words.end(), [&](const PdfDocument::Word& w) {
+        return w.text == "3" && std::abs(w.top - rossi->top) < 0.5;
+    });
+    ASSERT_NE(tre, pdf.words.end());
+    EXPECT_NEAR(tre->left, pdf.word("L")->left, 0.5);
 }
 
 TEST(TextGrid, TakesTheTablesHeaderCellsAndWidths)

@@ -1,0 +1,146 @@
+#include "TfrmCategorie.h"
+
+#include "AzioniDataset.h"
+#include "BarraAggiornamento.h"
+#include "BarraNavigazioneDati.h"
+#include "CampoMemo.h"
+#include "CampoTesto.h"
+#include "Dataset.h"
+#include "GrigliaDati.h"
+
+#include <QFormLayout>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+TfrmCategorie::TfrmCategorie(QWidget* parent)
+    : FinestraDati(QStringLiteral("Archivio Categorie Articoli"), aiutoBreve(), parent)
+{
+    Categorie = new Dataset(this);
+    Categorie->impostaSql(QStringLiteral("SELECT * FROM CATEGORIE FOR UPDATE"));
+    Categorie->impostaChiavi({"CODICE"});
+    Categorie->impostaGeneratore("CODICE", QStringLiteral("GEN_CATEGORIE"));
+    Categorie->impostaMaiuscole({"DESCRIZIONE"});
+    Categorie->impostaOrdinabili({"CODICE", "DESCRIZIONE"});
+    Categorie->impostaRicercabili({"CODICE", "DESCRIZIONE"});
+    Categorie->impostaEtichetta("DESCRIZIONE", QStringLiteral("Categoria"));
+    Categorie->impostaEtichetta("NOTE", QStringLiteral("Note"));
+    Categorie->ordina("DESCRIZIONE");
+    aggiungiDataset(Categorie);
+
+    SottoCategorie = new Dataset(this);
+    SottoCategorie->impostaSql(QStringLiteral("SELECT * FROM CATEGORIE_DETT FOR UPDATE"));
+    SottoCategorie->impostaChiavi({"C_CATEGORIA", "CODICE"});
+    SottoCategorie->impostaGeneratore("CODICE", QStringLiteral("GEN_CATEGORIE_DETT"));
+    SottoCategorie->legaMaster(Categorie, {{"C_CATEGORIA", "CODICE"}});
+    SottoCategorie->impostaMaiuscole({"DESCRIZIONE"});
+    SottoCategorie->impostaOrdinabili({"C_CATEGORIA", "CODICE", "DESCRIZIONE"});
+    SottoCategorie->impostaRicercabili({"C_CATEGORIA", "CODICE", "DESCRIZIONE"});
+    SottoCategorie->impostaEtichetta("DESCRIZIONE", QStringLiteral("Descrizione"));
+    SottoCategorie->ordina("DESCRIZIONE");
+    aggiungiDataset(SottoCategorie);
+
+    m_azioniCategorie = new AzioniDataset(Categorie, this);
+    m_azioniSottoCategorie = new AzioniDataset(SottoCategorie, this);
+    // F2..F6 stay on the categories whichever page is shown; the sub-categories are reached by the bar.
+    m_azioniSottoCategorie->impostaTastiAttivi(false);
+
+    auto* corpo = new QVBoxLayout(this);
+    corpo->setContentsMargins(4, 4, 4, 4);
+    corpo->setSpacing(4);
+    m_navigazione = new BarraNavigazioneDati(this);
+    m_aggiornamento = new BarraAggiornamento(this);
+    auto* barre = new QHBoxLayout;
+    barre->setSpacing(6);
+    barre->addWidget(m_navigazione);
+    barre->addWidget(m_aggiornamento);
+    barre->addStretch();
+    corpo->addLayout(barre);
+
+    auto* schede = new QHBoxLayout;
+    schede->setSpacing(2);
+    const QString titoli[] = {QStringLiteral("Categorie"), QStringLiteral("Sotto Categorie")};
+    for (int p : {PaginaCategorie, PaginaSottoCategorie}) {
+        auto* b = new QPushButton(titoli[p], this);
+        b->setCheckable(true);
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, [this, p] { cambiaPagina(Pagina(p)); });
+        schede->addWidget(b);
+        m_pulsanti[p] = b;
+    }
+    schede->addStretch();
+    corpo->addLayout(schede);
+
+    m_pagine = new QStackedWidget(this);
+    m_pagine->addWidget(creaPaginaCategorie());
+    m_pagine->addWidget(creaPaginaSottoCategorie());
+    corpo->addWidget(m_pagine, 1);
+
+    connect(m_azioniCategorie, &AzioniDataset::inserimentoIniziato, this,
+            [this] { m_campoCategoria[m_pagine->currentIndex()]->setFocus(); });
+    connect(m_azioniSottoCategorie, &AzioniDataset::inserimentoIniziato, this,
+            [this] { m_campoSottoCategoria->setFocus(); });
+
+    cambiaPagina(PaginaCategorie);
+    resize(460, 440);
+}
+
+QWidget* TfrmCategorie::creaPaginaCategorie()
+{
+    auto* pagina = new QWidget(this);
+    auto* l = new QVBoxLayout(pagina);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(new GrigliaDati(Categorie, {{"DESCRIZIONE", QStringLiteral("Categoria"), 0}}, pagina), 1);
+
+    auto* campi = new QFormLayout;
+    auto* categoria = new CampoTesto(Categorie, "DESCRIZIONE", pagina);
+    categoria->setObjectName(QStringLiteral("DESCRIZIONE"));
+    auto* note = new CampoMemo(Categorie, "NOTE", pagina);
+    note->setObjectName(QStringLiteral("NOTE"));
+    note->setFixedHeight(54);
+    campi->addRow(QStringLiteral("Categoria"), categoria);
+    campi->addRow(QStringLiteral("Note"), note);
+    l->addLayout(campi);
+    m_campoCategoria[PaginaCategorie] = categoria;
+    return pagina;
+}
+
+QWidget* TfrmCategorie::creaPaginaSottoCategorie()
+{
+    auto* pagina = new QWidget(this);
+    auto* l = new QVBoxLayout(pagina);
+    l->setContentsMargins(0, 0, 0, 0);
+
+    auto* campi = new QFormLayout;
+    auto* categoria = new CampoTesto(Categorie, "DESCRIZIONE", pagina);
+    categoria->setObjectName(QStringLiteral("CATEGORIA"));
+    auto* descrizione = new CampoTesto(SottoCategorie, "DESCRIZIONE", pagina);
+    descrizione->setObjectName(QStringLiteral("SOTTOCATEGORIA"));
+    campi->addRow(QStringLiteral("Categoria"), categoria);
+    campi->addRow(QStringLiteral("Descrizione"), descrizione);
+    l->addLayout(campi);
+    l->addWidget(new GrigliaDati(SottoCategorie, {{"DESCRIZIONE", QStringLiteral("Sotto Categoria"), 0}}, pagina), 1);
+    m_campoCategoria[PaginaSottoCategorie] = categoria;
+    m_campoSottoCategoria = descrizione;
+    return pagina;
+}
+
+int TfrmCategorie::pagina() const
+{
+    return m_pagine->currentIndex();
+}
+
+bool TfrmCategorie::cambiaPagina(Pagina p)
+{
+    const bool libero =
+        Categorie->stato() == Dataset::Stato::Consultazione && SottoCategorie->stato() == Dataset::Stato::Consultazione;
+    if (libero && p != m_pagine->currentIndex())
+        m_pagine->setCurrentIndex(p);
+    const Pagina ora = Pagina(m_pagine->currentIndex());
+    for (int i : {PaginaCategorie, PaginaSottoCategorie})
+        m_pulsanti[i]->setChecked(i == ora);
+    m_navigazione->collega(ora == PaginaCategorie ? Categorie : SottoCategorie);
+    m_aggiornamento->collega(ora == PaginaCategorie ? m_azioniCategorie : m_azioniSottoCategorie);
+    return ora == p;
+}

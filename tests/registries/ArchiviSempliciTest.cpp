@@ -1,0 +1,139 @@
+#include "AzioniDataset.h"
+#include "CampoTesto.h"
+#include "Dataset.h"
+#include "FinestraArchivio.h"
+#include "GrigliaDati.h"
+#include "ProvaArchivio.h"
+
+namespace {
+
+const QString Conferma = QStringLiteral("Sei sicuro di voler cancellare la registrazione corrente?");
+const QString InUso = QStringLiteral("Questo record è utilizzato in altre tabelle e non può essere cancellato!!!");
+
+// One archive of the "fields above, list below" shape and what tells it apart.
+struct Archivio
+{
+    const char* menu;
+    const char* voce;
+    const char* titolo;
+    const char* tabella;
+    const char* generatore;
+    QStringList titoliElenco;
+    // Makes the row of CODICE 101 used elsewhere.
+    const char* usa;
+};
+
+void PrintTo(const Archivio& a, std::ostream* os)
+{
+    *os << a.tabella;
+}
+
+// clang-format off
+const Archivio archivi[] = {
+    {"Magazzino +", "Famiglie", "Archivio Famiglie", "FAMIGLIE", "GEN_FAMIGLIE", {"Famiglia"},
+     "INSERT INTO ARTICOLI (CODICE, DESCRIZIONE, C_FAMIGLIA) VALUES (1, 'VITE', 101)"},
+    {"Magazzino +", "Unità misura", "Archivio Unità di Misura", "UNITAMISURA", "GEN_UNITAMISURA",
+     {"Unità di misura"}, "UPDATE VALORIDEFAULT SET C_UNITAMISURA = 101"},
+    {"Fatturazione", "Causali", "Archivio Causali Trasporto", "CAUSALI", "GEN_CAUSALI", {"Causale"},
+     "UPDATE VALORIDEFAULT SET C_CAUSALE = 101"},
+    {"Fatturazione", "Porti", "Archivio Porti", "PORTI", "GEN_PORTI", {"Porto"},
+     "UPDATE VALORIDEFAULT SET C_PORTO = 101"},
+    {"Fatturazione", "Condizioni Pagamento", "Archivio Condizioni di Pagamento", "CONDIZIONIPAGAMENTO",
+     "GEN_CONDIZIONIPAGAMENTO", {"Condizione"}, "UPDATE VALORIDEFAULT SET C_CONDPAGAMENTO = 101"},
+    {"Fatturazione", "Note Documenti", "Archivio Note Documenti", "NOTE", "GEN_NOTE", {"Nota", "Note"},
+     "UPDATE VALORIDEFAULT SET C_NOTA = 101"},
+    {"Fatturazione", "Spese/Sconti", "Archivio Spese/Sconti", "SPESESCONTI", "GEN_SPESESCONTI",
+     {"Descrizione", "Tipo", "%", "Valore"}, "UPDATE VALORIDEFAULT SET C_SCONTOPALMARE = 101"},
+};
+// clang-format on
+
+class ArchiviSemplici : public ProvaArchivio, public ::testing::WithParamInterface<Archivio>
+{
+protected:
+    // Two rows written out of order, then the window opened from its menu.
+    FinestraArchivio* apriConDueRighe()
+    {
+        const QString tabella = QString::fromLatin1(GetParam().tabella);
+        esegui(QStringLiteral("INSERT INTO %1 (CODICE, DESCRIZIONE) VALUES (101, 'BETA')").arg(tabella));
+        esegui(QStringLiteral("INSERT INTO %1 (CODICE, DESCRIZIONE) VALUES (102, 'ALFA')").arg(tabella));
+        auto* f = apri<FinestraArchivio>(QString::fromUtf8(GetParam().menu), QString::fromUtf8(GetParam().voce));
+        if (f)
+            f->griglia()->setFocus();
+        return f;
+    }
+};
+
+TEST_P(ArchiviSemplici, OpensOrderedByDescriptionAndStoresANewRowUpperCaseUnderItsGeneratorKey)
+{
+    ASSERT_NO_FATAL_FAILURE(avvia());
+    const Archivio& a = GetParam();
+    FinestraArchivio* f = apriConDueRighe();
+    ASSERT_TRUE(f) << "the menu entry opens the window";
+    EXPECT_EQ(f->windowTitle(), QString::fromUtf8(a.titolo));
+    EXPECT_EQ(m->pnlHelp()->text(), FinestraDati::aiutoBreve());
+    QStringList titoli;
+    for (int i = 0; i < f->griglia()->model()->columnCount(); ++i)
+        titoli << f->griglia()->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_EQ(titoli, a.titoliElenco);
+    EXPECT_EQ(f->griglia()->model()->index(0, 0).data().toString(), QStringLiteral("ALFA"));
+    EXPECT_EQ(f->azioni()->cerca(), nullptr) << "no search in the simple archives";
+
+    tasto(Qt::Key_F3);
+    ASSERT_EQ(f->principale()->stato(), Dataset::Stato::Inserimento);
+    auto* descrizione = f->findChild<CampoTesto*>(QStringLiteral("DESCRIZIONE"));
+    ASSERT_EQ(QApplication::focusWidget(), descrizione);
+    scrivi(descrizione, QStringLiteral("unità è"));
+    EXPECT_EQ(descrizione->text(), QStringLiteral("UNITÀ È"));
+    tasto(Qt::Key_F5);
+    ASSERT_EQ(f->principale()->stato(), Dataset::Stato::Consultazione)
+        << Messaggi::testiMostrati().join('|').toStdString();
+    const QString tabella = QString::fromLatin1(a.tabella);
+    EXPECT_EQ(leggi(QStringLiteral("SELECT DESCRIZIONE FROM %1 WHERE CODICE = GEN_ID(%2, 0)")
+                        .arg(tabella, QString::fromLatin1(a.generatore)))
+                  .toString(),
+              QStringLiteral("UNITÀ È"));
+    EXPECT_TRUE(Messaggi::testiMostrati().isEmpty());
+}
+
+TEST_P(ArchiviSemplici, ARowInUseIsNotDeletedAndItsMessageIsShown)
+{
+    ASSERT_NO_FATAL_FAILURE(avvia());
+    FinestraArchivio* f = apriConDueRighe();
+    ASSERT_TRUE(f);
+    esegui(QString::fromUtf8(GetParam().usa));
+    ASSERT_TRUE(f->principale()->posiziona("CODICE", 101));
+
+    tasto(Qt::Key_F4);
+    Messaggi::accodaRisposta(Messaggi::Risposta::Ok);
+    tasto(Qt::Key_F5);
+    EXPECT_EQ(Messaggi::testiMostrati(), (QStringList{Conferma, InUso}));
+    EXPECT_EQ(f->principale()->stato(), Dataset::Stato::Cancellazione);
+    EXPECT_EQ(leggi(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODICE = 101").arg(GetParam().tabella)).toInt(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Finestre, ArchiviSemplici, ::testing::ValuesIn(archivi),
+                         [](const auto& info) { return std::string(info.param.tabella); });
+
+} // namespace
+
+namespace {
+
+class UnitaMisura : public ProvaArchivio
+{
+};
+
+TEST_F(UnitaMisura, ANewUnitCountsAsOne)
+{
+    ASSERT_NO_FATAL_FAILURE(avvia());
+    auto* f = apri<FinestraArchivio>("Magazzino +", "Unità misura");
+    ASSERT_TRUE(f);
+    f->griglia()->setFocus();
+    tasto(Qt::Key_F3);
+    auto* valore = f->findChild<CampoTesto*>(QStringLiteral("VALORE"));
+    EXPECT_EQ(valore->text(), QStringLiteral("1,00"));
+    scrivi(f->findChild<CampoTesto*>(QStringLiteral("DESCRIZIONE")), QStringLiteral("kg"));
+    tasto(Qt::Key_F5);
+    EXPECT_EQ(leggi("SELECT VALORE FROM UNITAMISURA WHERE DESCRIZIONE = 'KG'").toMoney(), Money::fromInt(1));
+}
+
+} // namespace
