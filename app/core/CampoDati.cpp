@@ -95,6 +95,9 @@ void CampoDati::colora()
             colore = stato;
     }
     pal.setColor(QPalette::Base, colore);
+    // Drop-down boxes paint their face with the button colour.
+    if (w->inherits("QComboBox"))
+        pal.setColor(QPalette::Button, colore);
     pal.setColor(QPalette::Text, Qt::black);
     w->setPalette(pal);
 }

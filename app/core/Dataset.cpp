@@ -791,7 +791,7 @@ void Dataset::applicaRicerca()
             if (d->m_stato == Stato::Ricerca)
                 d->m_stato = d->m_statoPrimaRicerca;
         }
-    m_stato = m_statoPrimaRicerca;
+    // Still in search mode here: reopening announces the return to browsing.
     esegui(nullptr);
     for (const QPointer<Dataset>& d : m_dettagliRicerca)
         if (d) {

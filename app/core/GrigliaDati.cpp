@@ -21,8 +21,9 @@ GrigliaDati::GrigliaDati(Dataset* dataset, const QList<ColonnaGriglia>& colonne,
     setAlternatingRowColors(false);
     setWordWrap(false);
     verticalHeader()->setDefaultSectionSize(20);
-    verticalHeader()->setFixedWidth(14);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The selected row shows itself by its colour; row numbers would only grow with the list.
+    verticalHeader()->hide();
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -4,6 +4,7 @@
 #include "Sessione.h"
 #include "TfrmCategorie.h"
 #include "TfrmCausali.h"
+#include "TfrmClienti.h"
 #include "TfrmComuni.h"
 #include "TfrmCondizioniPagamento.h"
 #include "TfrmEsercizi.h"
@@ -57,6 +58,7 @@ void registraFinestre(TfrmMaster& m)
 {
     figlia<TfrmEsercizi>(m, "Archivi", "Esercizi");
     figlia<TfrmComuni>(m, "Archivi", "Comuni");
+    figlia<TfrmClienti>(m, "Archivi", "Clienti", Comando::Modo::FigliaMassimizzata);
     figlia<TfrmCategorie>(m, "Magazzino +", "Categorie");
     figlia<TfrmFamiglie>(m, "Magazzino +", "Famiglie");
     figlia<TfrmUnitaMisura>(m, "Magazzino +", "Unità misura");

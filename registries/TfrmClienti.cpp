@@ -1,0 +1,396 @@
+#include "TfrmClienti.h"
+
+#include "AzioniDataset.h"
+#include "CampoLookup.h"
+#include "CampoMemo.h"
+#include "CampoSN.h"
+#include "CampoTesto.h"
+#include "Dataset.h"
+#include "DbError.h"
+#include "GrigliaDati.h"
+#include "Sessione.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <tuple>
+
+namespace {
+
+const QStringList ColonneRicerca = {"CODICE",   "ATTIVO",      "SIGLA",     "NOMINATIVO", "INDIRIZZO", "DOCUMENTO",
+                                    "C_COMUNE", "CAP",         "TELEFONO1", "TELEFONO2",  "TELEFONO3", "FAX",
+                                    "EMAIL",    "CODFISCPIVA", "NOTEBREVI", "SALDO"};
+
+const QList<QPair<QString, QString>> ColonneMovimenti = {{"CODICE_OUT", "N°Mov."},     {"DATA_OUT", "Data"},
+                                                         {"OPERAZIONE_OUT", "C/S"},    {"SIGLA_OUT", "Sigla Art."},
+                                                         {"ARTICOLO_OUT", "Articolo"}, {"CATEGORIA_OUT", "Categoria"},
+                                                         {"TOTALE_OUT", "Totale"},     {"NOTEBREVI_OUT", "Note"}};
+
+} // namespace
+
+TfrmClienti::TfrmClienti(QWidget* parent)
+    : FinestraElencoDettagli(QStringLiteral("Archivio Clienti"), aiutoLungo(), parent)
+{
+    Clienti =
+        creaPrincipale(QStringLiteral("SELECT * FROM CLIENTI FOR UPDATE"), {"CODICE"}, QStringLiteral("GEN_CLIENTI"));
+    Clienti->impostaMaiuscole({"SIGLA", "NOMINATIVO", "INDIRIZZO", "CODFISCPIVA", "TELEFONO1", "TELEFONO2", "TELEFONO3",
+                               "FAX", "EMAIL", "NOTEBREVI"});
+    Clienti->impostaVuotoNullo({"SIGLA", "NOMINATIVO", "ATTIVO", "TELEFONO1", "TESSERATO", "ABBONATO"});
+    Clienti->impostaPredefinito("ATTIVO", QStringLiteral("S"));
+    Clienti->impostaPredefinito("AFFIDABILITA", 0);
+    Clienti->impostaPredefinito("SALDO", Money());
+    Clienti->impostaPredefinito("SALDOARTICOLI", Money());
+    Clienti->impostaPredefinito("SALDOABBONAMENTO", Money());
+    Clienti->impostaPredefinito("TESSERATO", QStringLiteral("N"));
+    Clienti->impostaPredefinito("ABBONATO", QStringLiteral("N"));
+    Clienti->impostaOrdinabili(ColonneRicerca);
+    Clienti->impostaRicercabili(ColonneRicerca);
+    const QList<QPair<const char*, QString>> etichette = {
+        {"SIGLA", QStringLiteral("Sigla")},
+        {"NOMINATIVO", QStringLiteral("Nominativo")},
+        {"INDIRIZZO", QStringLiteral("Indirizzo")},
+        {"C_COMUNE", QStringLiteral("Comune")},
+        {"CAP", QStringLiteral("CAP")},
+        {"CODFISCPIVA", QStringLiteral("Codice Fiscale / P.IVA")},
+        {"ATTIVO", QStringLiteral("Attivo?")},
+        {"DOCUMENTO", QStringLiteral("Documento")},
+        {"AFFIDABILITA", QStringLiteral("Affidabilità")},
+        {"TELEFONO1", QStringLiteral("Tel. 1")},
+        {"TELEFONO2", QStringLiteral("Tel. 2")},
+        {"TELEFONO3", QStringLiteral("Tel. 3")},
+        {"FAX", QStringLiteral("Fax")},
+        {"EMAIL", QStringLiteral("E-mail")},
+        {"NOTEBREVI", QStringLiteral("Note brevi")},
+        {"NOTE", QStringLiteral("Note estese")},
+        {"SALDO", QStringLiteral("Rendita Noleggi")},
+        {"SALDOARTICOLI", QStringLiteral("Rendita Articoli")},
+        {"SALDOABBONAMENTO", QStringLiteral("Saldo abbonamento")},
+    };
+    for (const auto& [colonna, testo] : etichette)
+        Clienti->impostaEtichetta(QString::fromLatin1(colonna), testo);
+    Clienti->ordina("NOMINATIVO");
+
+    Comuni = aggiungiDataset(new Dataset(this));
+    Comuni->impostaSql(QStringLiteral("SELECT * FROM COMUNI"));
+    Comuni->impostaChiavi({"CODICE"});
+    Comuni->ordina("DESCRIZIONE");
+
+    MovimentiArt = aggiungiDataset(new Dataset(this));
+    MovimentiArt->impostaSql(
+        QStringLiteral("SELECT * FROM VIS_MOVIMENTI_CLIENTE_ART(:ANNO, :C_CLIENTE, '01/01/1990', CURRENT_DATE)"));
+    MovimentiArt->impostaChiavi({"CODICE_OUT", "RIGA_OUT"});
+    MovimentiArt->legaParametro(":C_CLIENTE", Clienti, "CODICE");
+    // The working year is the current row of the year list: taken at every opening, and a change of year in the
+    // main window reads the movements again.
+    if (Sessione* s = Sessione::corrente())
+        MovimentiArt->legaParametro(":ANNO", &s->Anni(), "ANNO");
+    else
+        MovimentiArt->impostaParametro(":ANNO", db::Value());
+    QStringList colonneMovimenti;
+    for (const auto& [colonna, titolo] : ColonneMovimenti) {
+        colonneMovimenti << colonna;
+        MovimentiArt->impostaEtichetta(colonna, titolo);
+    }
+    MovimentiArt->impostaOrdinabili(colonneMovimenti);
+    MovimentiArt->impostaRicercabili(colonneMovimenti);
+    MovimentiArt->ordina("CODICE_OUT");
+
+    GrigliaDati* elenco = creaGriglia({{"NOMINATIVO", QStringLiteral("Nominativo"), 236},
+                                       {"INDIRIZZO", QStringLiteral("Indirizzo"), 300},
+                                       {"TELEFONO1", QStringLiteral("Tel1"), 98},
+                                       {"NOTEBREVI", QStringLiteral("Note"), 50}});
+    elenco->impostaColonnaElastica("NOMINATIVO");
+    aggiungiGrigliaSalvata(elenco, QStringLiteral("Clienti.grd"));
+
+    creaDettagli();
+    creaContabilita();
+    creaMagazzino();
+    creaPrivacy();
+    creaRicercaIncrementale();
+    impostaInvioTraCampi(true);
+
+    connect(Clienti, &Dataset::nuovaRiga, this, &TfrmClienti::ClientiNewRecord);
+    connect(Clienti, &Dataset::dopoConferma, this, &TfrmClienti::ClientiAfterPost);
+    connect(Clienti, &Dataset::statoCambiato, this, [this] { paginaCambiata(pagine()->currentIndex()); });
+    connect(pagine(), &QTabWidget::currentChanged, this, &TfrmClienti::paginaCambiata);
+
+    // Ctrl+C is the window's wherever the focus is, as long as the customers are browsed.
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+CampoTesto* TfrmClienti::campo(QGridLayout* griglia, int riga, int colonna, const QString& etichetta, Dataset* dataset,
+                               const QString& nome, int larghezza, int estensione)
+{
+    auto* c = new CampoTesto(griglia->parentWidget());
+    c->setObjectName(nome);
+    if (larghezza > 0)
+        c->setMaximumWidth(larghezza);
+    auto* l = new QLabel(etichetta, griglia->parentWidget());
+    l->setBuddy(c);
+    griglia->addWidget(l, riga, colonna);
+    griglia->addWidget(c, riga, colonna + 1, 1, estensione);
+    c->collega(dataset, nome);
+    return c;
+}
+
+void TfrmClienti::creaDettagli()
+{
+    auto* pagina = paginaDettagli();
+    auto* g = new QGridLayout(pagina);
+    g->setContentsMargins(10, 10, 10, 10);
+    g->setHorizontalSpacing(8);
+    g->setVerticalSpacing(5);
+    g->setColumnStretch(1, 2);
+    g->setColumnStretch(3, 1);
+
+    campo(g, 0, 0, QStringLiteral("Sigla"), Clienti, "SIGLA", 140);
+    CampoTesto* nominativo = campo(g, 1, 0, QStringLiteral("Nominativo"), Clienti, "NOMINATIVO", 0, 3);
+    campo(g, 2, 0, QStringLiteral("Indirizzo"), Clienti, "INDIRIZZO", 0, 3);
+
+    m_comune = new CampoLookup(
+        Comuni, {{"C_COMUNE", "CODICE"}}, "DESCRIZIONE",
+        {{"DESCRIZIONE", QStringLiteral("Comune"), 0}, {"SIGLAPROVINCIA", QStringLiteral("Provincia"), 50}}, pagina);
+    m_comune->setObjectName(QStringLiteral("C_COMUNE"));
+    // Towns added meanwhile (the towns window) appear at the next drop-down.
+    m_comune->impostaRilettura(CampoLookup::Rilettura::Sempre);
+    auto* lblComune = new QLabel(QStringLiteral("Comune"), pagina);
+    lblComune->setBuddy(m_comune);
+    g->addWidget(lblComune, 3, 0);
+    g->addWidget(m_comune, 3, 1);
+    m_comune->collega(Clienti, "C_COMUNE");
+    connect(m_comune, &CampoLookup::rigaScelta, this, &TfrmClienti::comunePrescelto);
+    campo(g, 3, 2, QStringLiteral("CAP"), Clienti, "CAP", 90);
+
+    campo(g, 4, 0, QStringLiteral("Codice Fiscale / P.IVA"), Clienti, "CODFISCPIVA", 260);
+    auto* attivo = new CampoSN(QStringLiteral("Attivo?"), Clienti, "ATTIVO", pagina);
+    attivo->setObjectName(QStringLiteral("ATTIVO"));
+    g->addWidget(attivo, 4, 3);
+    campo(g, 5, 0, QStringLiteral("Documento"), Clienti, "DOCUMENTO");
+    campo(g, 5, 2, QStringLiteral("Affidabilità"), Clienti, "AFFIDABILITA", 70);
+
+    campo(g, 6, 0, QStringLiteral("Tel. 1"), Clienti, "TELEFONO1", 200);
+    campo(g, 6, 2, QStringLiteral("Tel. 2"), Clienti, "TELEFONO2", 200);
+    campo(g, 7, 0, QStringLiteral("Tel. 3"), Clienti, "TELEFONO3", 200);
+    campo(g, 7, 2, QStringLiteral("Fax"), Clienti, "FAX", 200);
+    campo(g, 8, 0, QStringLiteral("E-mail"), Clienti, "EMAIL", 0, 3);
+
+    campo(g, 9, 0, QStringLiteral("Note brevi"), Clienti, "NOTEBREVI", 0, 3);
+    auto* note = new CampoMemo(Clienti, "NOTE", pagina);
+    note->setObjectName(QStringLiteral("NOTE"));
+    auto* lblNote = new QLabel(QStringLiteral("Note estese"), pagina);
+    lblNote->setBuddy(note);
+    g->addWidget(lblNote, 10, 0, Qt::AlignLeft | Qt::AlignTop);
+    g->addWidget(note, 10, 1, 1, 3);
+    g->setRowStretch(10, 1);
+
+    impostaCampoInserimento(nominativo);
+    salvaAllUscita(note);
+}
+
+void TfrmClienti::creaContabilita()
+{
+    m_contabilita = aggiungiPagina(QStringLiteral("&Contabilità"));
+    auto* g = new QGridLayout(m_contabilita);
+    g->setContentsMargins(10, 10, 10, 10);
+    g->setVerticalSpacing(5);
+    QList<CampoTesto*> importi;
+    for (const auto& [riga, etichetta, colonna] :
+         {std::tuple{0, QStringLiteral("Rendita Noleggi"), "SALDO"},
+          std::tuple{1, QStringLiteral("Rendita Articoli"), "SALDOARTICOLI"},
+          std::tuple{2, QStringLiteral("Saldo abbonamento"), "SALDOABBONAMENTO"}})
+        importi << campo(g, riga, 0, etichetta, Clienti, QString::fromLatin1(colonna), 140);
+    // Amounts the database keeps: never typed, but searched on like every other column.
+    const auto solaLettura = [importi](Dataset::Stato s) {
+        for (CampoTesto* c : importi)
+            c->impostaSolaLettura(s != Dataset::Stato::Ricerca);
+    };
+    solaLettura(Dataset::Stato::Inattivo);
+    connect(Clienti, &Dataset::statoCambiato, this, solaLettura);
+    g->setColumnStretch(2, 1);
+    g->setRowStretch(3, 1);
+}
+
+void TfrmClienti::creaMagazzino()
+{
+    m_magazzino = aggiungiPagina(QStringLiteral("&Magazzino"));
+    auto* corpo = new QVBoxLayout(m_magazzino);
+    corpo->setContentsMargins(2, 2, 2, 2);
+    m_azioniMovimenti = new AzioniDataset(MovimentiArt, this, false, true);
+    // The customers' keys serve every other page; on this one they act on the movements.
+    m_azioniMovimenti->impostaTastiAttivi(false);
+    barrePerPagina(m_magazzino, m_azioniMovimenti);
+
+    // The current line in full, and the boxes where search criteria on the movements are typed.
+    auto* riquadro = new QWidget(m_magazzino);
+    auto* g = new QGridLayout(riquadro);
+    g->setContentsMargins(4, 2, 4, 2);
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(3);
+    auto* barra = new QToolBar(riquadro);
+    barra->setIconSize(QSize(16, 16));
+    barra->addAction(m_azioniMovimenti->cerca());
+    g->addWidget(barra, 0, 0, 2, 1);
+    // First row: number, date, direction, short code, total; second row: the texts, the article widest.
+    const struct
+    {
+        int riga, coppia, larghezza, estensione;
+    } posti[] = {{0, 0, 80, 1}, {0, 1, 100, 1}, {0, 2, 40, 1},  {0, 3, 130, 1},
+                 {1, 0, 0, 5},  {1, 3, 0, 1},   {0, 4, 110, 1}, {1, 4, 0, 1}};
+    CampoTesto* primo = nullptr;
+    for (int i = 0; i < ColonneMovimenti.size(); ++i) {
+        const auto& p = posti[i];
+        CampoTesto* c = campo(g, p.riga, 1 + p.coppia * 2, ColonneMovimenti[i].second, MovimentiArt,
+                              ColonneMovimenti[i].first, p.larghezza, p.estensione);
+        primo = primo ? primo : c;
+    }
+    connect(m_azioniMovimenti, &AzioniDataset::ricercaIniziata, primo, [primo] { primo->setFocus(); });
+    for (int coppia = 0; coppia < 5; ++coppia)
+        g->setColumnStretch(2 + coppia * 2, coppia < 3 ? 1 : 2);
+    corpo->addWidget(riquadro);
+
+    m_grigliaMovimenti = new GrigliaDati(MovimentiArt,
+                                         {{"CODICE_OUT", QStringLiteral("N°Mov."), 60},
+                                          {"DATA_OUT", QStringLiteral("Data"), 84},
+                                          {"OPERAZIONE_OUT", QStringLiteral("C/S"), 41},
+                                          {"SIGLA_OUT", QStringLiteral("Sigla Art."), 89},
+                                          {"ARTICOLO_OUT", QStringLiteral("Articolo"), 169},
+                                          {"CATEGORIA_OUT", QStringLiteral("Categoria"), 133},
+                                          {"TOTALE_OUT", QStringLiteral("Totale"), 66},
+                                          {"NOTEBREVI_OUT", QStringLiteral("Note"), 100}},
+                                         m_magazzino);
+    m_grigliaMovimenti->setObjectName(QStringLiteral("grigliaMovimenti"));
+    m_grigliaMovimenti->impostaColonnaElastica("ARTICOLO_OUT");
+    corpo->addWidget(m_grigliaMovimenti, 1);
+
+    // "DATI FILTRATI" follows the dataset whose state changed last.
+    auto filtro = [this] { lblFiltro()->setVisible(MovimentiArt->filtrato()); };
+    connect(MovimentiArt, &Dataset::filtroCambiato, this, filtro);
+    connect(MovimentiArt, &Dataset::statoCambiato, this, filtro);
+}
+
+void TfrmClienti::creaPrivacy()
+{
+    m_privacy = aggiungiPagina(QString());
+    auto* l = new QVBoxLayout(m_privacy);
+    auto* testo = new QLabel(QStringLiteral("Operazione completata"), m_privacy);
+    testo->setAlignment(Qt::AlignCenter);
+    QFont f = testo->font();
+    f.setPointSize(f.pointSize() + 6);
+    f.setBold(true);
+    testo->setFont(f);
+    l->addWidget(testo);
+    pagine()->setTabVisible(pagine()->indexOf(m_privacy), false);
+}
+
+db::Value TfrmClienti::valoreDefault(const QString& colonna)
+{
+    try {
+        const auto r = transazioneLista().selectOne(QStringLiteral("SELECT %1 FROM VALORIDEFAULT").arg(colonna));
+        return r ? r->value(0) : db::Value();
+    } catch (const db::DbError&) {
+        return {};
+    }
+}
+
+std::optional<db::Row> TfrmClienti::comune(const db::Value& codice)
+{
+    if (codice.isNull())
+        return std::nullopt;
+    try {
+        return transazioneLista().selectOne(
+            QStringLiteral("SELECT DESCRIZIONE, SIGLAPROVINCIA, CAP FROM COMUNI WHERE CODICE = :CODICE"),
+            {{QStringLiteral("CODICE"), codice}});
+    } catch (const db::DbError&) {
+        return std::nullopt;
+    }
+}
+
+void TfrmClienti::ClientiNewRecord()
+{
+    const db::Value predefinito = valoreDefault(QStringLiteral("C_COMUNE"));
+    if (predefinito.isNull())
+        return;
+    Clienti->impostaValore("C_COMUNE", predefinito);
+    if (const auto c = comune(predefinito))
+        Clienti->impostaValore("CAP", c->value("CAP"));
+}
+
+void TfrmClienti::comunePrescelto()
+{
+    // A town picked while editing brings its postal code, over one typed by hand.
+    if (const auto c = comune(Clienti->valore("C_COMUNE")))
+        Clienti->impostaValore("CAP", c->value("CAP"));
+}
+
+void TfrmClienti::ClientiAfterPost()
+{
+    if (Sessione* s = Sessione::corrente())
+        s->ClientiModificati = true;
+    // Privacy: the customer's data leave the screen once saved.
+    mostraPrivacy(Clienti->stato() == Dataset::Stato::Consultazione &&
+                  valoreDefault(QStringLiteral("PRIVACY")).toString() == QStringLiteral("S"));
+}
+
+void TfrmClienti::mostraPrivacy(bool mostra)
+{
+    const int indice = pagine()->indexOf(m_privacy);
+    if (mostra) {
+        pagine()->setTabVisible(indice, true);
+        pagine()->setCurrentIndex(indice);
+    } else if (pagine()->isTabVisible(indice)) {
+        pagine()->setTabVisible(indice, false);
+    }
+}
+
+void TfrmClienti::paginaCambiata(int indice)
+{
+    QWidget* pagina = pagine()->widget(indice);
+    if (pagina != m_privacy)
+        mostraPrivacy(false);
+    // A search on the movements ends when their page is left.
+    if (pagina != m_magazzino && MovimentiArt->stato() == Dataset::Stato::Ricerca)
+        m_azioniMovimenti->eseguiAnnulla();
+    const bool movimenti = pagina == m_magazzino && Clienti->stato() == Dataset::Stato::Consultazione;
+    azioni()->impostaTastiAttivi(!movimenti);
+    m_azioniMovimenti->impostaTastiAttivi(movimenti);
+}
+
+QString TfrmClienti::testoIndirizzo()
+{
+    if (Clienti->stato() != Dataset::Stato::Consultazione || Clienti->vuoto())
+        return {};
+    const auto c = comune(Clienti->valore("C_COMUNE"));
+    const auto testo = [](const db::Value& v) { return v.toString(); };
+    return testo(Clienti->valore("NOMINATIVO")) + u' ' + testo(Clienti->valore("INDIRIZZO")) + u' ' +
+           testo(Clienti->valore("CAP")) + u' ' + (c ? testo(c->value("DESCRIZIONE")) : QString()) +
+           QStringLiteral(" (") + (c ? testo(c->value("SIGLAPROVINCIA")) : QString()) + u')';
+}
+
+bool TfrmClienti::eventFilter(QObject* oggetto, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) &&
+        Clienti->stato() == Dataset::Stato::Consultazione && !Clienti->vuoto()) {
+        QGuiApplication::clipboard()->setText(testoIndirizzo());
+        return true;
+    }
+    return FinestraElencoDettagli::eventFilter(oggetto, event);
+}
+
+void TfrmClienti::keyPressEvent(QKeyEvent* event)
+{
+    const bool invio = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (invio && MovimentiArt->stato() == Dataset::Stato::Ricerca) {
+        // Enter runs the search on the movements, as it does on the customers.
+        m_azioniMovimenti->eseguiConferma();
+        event->accept();
+        return;
+    }
+    FinestraElencoDettagli::keyPressEvent(event);
+}
