@@ -1,5 +1,10 @@
 #include "TfrmClienti.h"
 
+#include "ModuliStampa.h"
+#include "TQREtichetteAnagrafica.h"
+#include "TQRStampa.h"
+#include "TfrmStampaAnagrafica.h"
+
 #include "AzioniDataset.h"
 #include "CampoLookup.h"
 #include "CampoMemo.h"
@@ -14,6 +19,9 @@
 #include <QClipboard>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QToolButton>
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolBar>
@@ -111,6 +119,7 @@ TfrmClienti::TfrmClienti(QWidget* parent)
     creaContabilita();
     creaMagazzino();
     creaPrivacy();
+    creaMenuStampa();
     creaRicercaIncrementale();
     impostaInvioTraCampi(true);
 
@@ -138,6 +147,111 @@ CampoTesto* TfrmClienti::campo(QGridLayout* griglia, int riga, int colonna, cons
     griglia->addWidget(c, riga, colonna + 1, 1, estensione);
     c->collega(dataset, nome);
     return c;
+}
+
+void TfrmClienti::creaMenuStampa()
+{
+    auto voce = [this](QMenu* menu, const QString& testo, VoceStampa v) {
+        connect(menu->addAction(testo), &QAction::triggered, this, [this, v] { btnStampaClick(v); });
+    };
+    QMenu* menu = menuStampa();
+    voce(menu, QStringLiteral("Tabellare"), VoceStampa::Tabellare);
+    voce(menu, QStringLiteral("Dettagli"), VoceStampa::Dettagli);
+    QMenu* tessere = menu->addMenu(QStringLiteral("Tessere"));
+    voce(tessere, QStringLiteral("Tutte"), VoceStampa::TessereTutte);
+    voce(tessere, QStringLiteral("Singola"), VoceStampa::TessereSingola);
+    QMenu* etichette = menu->addMenu(QStringLiteral("Etichette"));
+    voce(etichette, QStringLiteral("Tutte"), VoceStampa::EtichetteTutte);
+    voce(etichette, QStringLiteral("Singola"), VoceStampa::EtichetteSingola);
+    voce(menu, QStringLiteral("Magazzino"), VoceStampa::Magazzino);
+    connect(btnStampa(), &QToolButton::clicked, this, [this] { btnStampaClick(VoceStampa::Tabellare); });
+    abilitaStampa(true);
+}
+
+PrintQuery TfrmClienti::queryStampa(VoceStampa voce) const
+{
+    PrintQuery q;
+    if (voce == VoceStampa::Magazzino) {
+        // The movement list's own statement; the year and the customer travel as its parameters.
+        const IstruzioneDati i = MovimentiArt->istruzione();
+        q.sql = i.sql;
+        q.params = i.parametri;
+        q.orderBy = i.colonnaOrdine;
+        q.descending = i.discendente;
+        return q;
+    }
+    const IstruzioneDati i = Clienti->istruzione();
+    q.sql = i.sql;
+    q.params = i.parametri;
+    q.orderBy = i.colonnaOrdine;
+    q.descending = i.discendente;
+    // The customers with their town's name and province beside them.
+    const int asterisco = int(q.sql.indexOf(u'*'));
+    if (asterisco >= 0)
+        q.sql.replace(asterisco, 1, QStringLiteral("CLIENTI.*"));
+    static const QRegularExpression from(QStringLiteral("\\bFROM\\b"), QRegularExpression::CaseInsensitiveOption);
+    const auto m = from.match(q.sql);
+    if (m.hasMatch())
+        q.sql.replace(m.capturedStart(), m.capturedLength(),
+                      QStringLiteral(", (SELECT COMUNI.DESCRIZIONE FROM COMUNI  WHERE COMUNI.CODICE = CLIENTI.C_COMUNE) "
+                                     "AS COMUNE, (SELECT COMUNI.SIGLAPROVINCIA FROM COMUNI  WHERE COMUNI.CODICE = "
+                                     "CLIENTI.C_COMUNE) AS SIGLAPROV FROM"));
+    if (voce == VoceStampa::TessereSingola || voce == VoceStampa::EtichetteSingola) {
+        // The current customer only; its code travels as a parameter like every other value.
+        static const QRegularExpression where(QStringLiteral("\\bWHERE\\b"), QRegularExpression::CaseInsensitiveOption);
+        q.sql += (where.match(q.sql).hasMatch() ? QStringLiteral(" AND") : QStringLiteral(" WHERE")) +
+                 QStringLiteral(" CLIENTI.CODICE = :CODICE_STAMPA");
+        q.params.push_back({QStringLiteral("CODICE_STAMPA"), Clienti->valore(QStringLiteral("CODICE"))});
+    }
+    return q;
+}
+
+bool TfrmClienti::btnStampaClick(VoceStampa voce)
+{
+    if (Clienti->stato() != Dataset::Stato::Consultazione)
+        return false;
+    qint64 righe = 0;
+    try {
+        righe = Clienti->conteggio();
+    } catch (const db::DbError&) {
+        return false;
+    }
+    if (!TfrmStampaAnagrafica::conferma(this, Clienti->filtrato(), righe))
+        return false;
+    const PrintQuery q = queryStampa(voce);
+    switch (voce) {
+    case VoceStampa::Dettagli:
+        return ModuliStampa::QRStampa()->StampaGenerica(
+            q, true, {}, 8, {},
+            {"Sigla|SIGLA|L|150", "Nominativo|NOMINATIVO|L|300", "Indirizzo|INDIRIZZO|L|300", "Comune|Comune|L|200",
+             "Telefono|TELEFONO1|L|200", "Note|NOTEBREVI|L|500"},
+            {}, QStringLiteral("Anagrafica Clienti"), QStringLiteral("G"));
+    case VoceStampa::Tabellare:
+        return ModuliStampa::QRStampa()->StampaGenerica(
+            q, false, {}, 8, {},
+            {"Nominativo|NOMINATIVO|L|200", "Indirizzo|INDIRIZZO|L|250", "Comune|Comune|L|100",
+             "Telefono|TELEFONO1|L|100"},
+            {}, QStringLiteral("Anagrafica Clienti"), QStringLiteral("T"));
+    case VoceStampa::TessereTutte:
+    case VoceStampa::TessereSingola:
+        return ModuliStampa::QREtichetteAnagrafica()->StampaEtichette(
+            q, false, 7, 3,
+            {"Nominativo|NOMINATIVO|L|230", "Indirizzo|INDIRIZZO|L|230", "Comune|Comune|L|230",
+             "Telefono|TELEFONO1|L|230", "Sigla|SIGLA|L|80", "Tessera|DATITESSERA|L|100"});
+    case VoceStampa::EtichetteTutte:
+    case VoceStampa::EtichetteSingola:
+        return ModuliStampa::QREtichetteAnagrafica()->StampaEtichette(
+            q, false, 7, 3, {"|NOMINATIVO|L|200", "|INDIRIZZO|L|250", "|CAP|L|50", "|COMUNE|L|80", "|SIGLAPROV|L|50"});
+    case VoceStampa::Magazzino:
+        return ModuliStampa::QRStampa()->StampaGenerica(
+            q, false, {}, 8, {},
+            {"Data|DATA_OUT|L|80", "Sigla|SIGLA_OUT|L|80", "Articolo|ARTICOLO_OUT|L|200", "C/S|OPERAZIONE_OUT|C|40",
+             "Categoria|CATEGORIA_OUT|L|150", "Totale|TOTALE_OUT|R|50|M"},
+            {},
+            QStringLiteral("Movimenti magazzino\nCliente ") + Clienti->valore(QStringLiteral("NOMINATIVO")).toString(),
+            QStringLiteral("T"));
+    }
+    return false;
 }
 
 void TfrmClienti::creaDettagli()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FinestraElencoDettagli.h"
+#include "PrintQuery.h"
 
 #include <optional>
 
@@ -32,6 +33,14 @@ public:
     // The text Ctrl+C puts on the clipboard: name, address, postal code, town and province.
     [[nodiscard]] QString testoIndirizzo();
 
+    // The entries of the print menu; the print button itself prints like "Tabellare".
+    enum class VoceStampa { Tabellare, Dettagli, TessereTutte, TessereSingola, EtichetteTutte, EtichetteSingola,
+                            Magazzino };
+    // Asks the confirmation, then prints. False when the user cancelled or the printout could not be made.
+    bool btnStampaClick(VoceStampa voce);
+    // The statement a print entry runs (the list's, with the towns and the list's ordering).
+    [[nodiscard]] PrintQuery queryStampa(VoceStampa voce) const;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* oggetto, QEvent* event) override;
@@ -41,6 +50,7 @@ private:
     void creaContabilita();
     void creaMagazzino();
     void creaPrivacy();
+    void creaMenuStampa();
     // A labelled text box bound to `nome` of `dataset`, at (riga, colonna) of the page's grid.
     CampoTesto* campo(QGridLayout* griglia, int riga, int colonna, const QString& etichetta, Dataset* dataset,
                       const QString& nome, int larghezza = 0, int estensione = 1);

@@ -7,6 +7,7 @@
 #include "Icone.h"
 #include "Messaggi.h"
 #include "Modale.h"
+#include "ModuliStampa.h"
 #include "RegistroFinestre.h"
 #include "Sessione.h"
 #include "StileMenu.h"
@@ -140,6 +141,8 @@ TfrmMaster::TfrmMaster(const QString& cartellaProgramma, QWidget* parent)
     : QMainWindow(parent), m_sessione(new Sessione(cartellaProgramma, this))
 {
     setWindowTitle(titoloApplicazione());
+    // The report objects that live for the whole run, in their order.
+    ModuliStampa::crea([s = m_sessione] { return s->profilo(); }, this);
     creaPannelli();
     creaMenu();
     creaNavigatore();
@@ -169,6 +172,7 @@ TfrmMaster::~TfrmMaster()
     m_sessione->disconnect(this);
     m_sessione->Anni().disconnect(this);
     qDeleteAll(m_area->subWindowList());
+    ModuliStampa::distruggi();
     for (Comando& c : m_comandi)
         if (c.istanza && c.modo == Comando::Modo::Strumento)
             delete c.istanza.data();
