@@ -29,6 +29,9 @@ ReportText::Formatter adattato(bool importo, const ReportFont& carattere, double
     };
 }
 
+// Each text fills its line's 20 pixels and sits in the middle of them, clear of the frame above and below.
+constexpr Qt::Alignment CentratoNellaRiga = Qt::AlignVCenter;
+
 } // namespace
 
 struct TQREtichetteAnagrafica::Campo
@@ -72,8 +75,6 @@ TQREtichetteAnagrafica::Campo TQREtichetteAnagrafica::leggiCampo(const QString& 
 void TQREtichetteAnagrafica::disegnaEtichetta(Report& report, int dimensioneCarattere, const QStringList& campi)
 {
     const double larghezzaEtichetta = ReportUnits::mmToPx(report.columnWidth());
-    // A value never runs into the next label: it stops where the left margin would start again.
-    const double limiteDestro = larghezzaEtichetta - MargineSinistro;
     const ReportFont didascalie = ReportFont::courier(dimensioneCarattere);
 
     ReportBand* etichetta = report.addBand(ReportBand::Kind::Detail, 0);
@@ -90,19 +91,23 @@ void TQREtichetteAnagrafica::disegnaEtichetta(Report& report, int dimensioneCara
         }
         const double larghezzaDidascalia = ReportUnits::mmToPx(didascalie.textWidthMm(campo.didascalia));
         if (!campo.didascalia.isEmpty()) {
-            auto* didascalia = etichetta->add(
-                std::make_unique<ReportText>(QRectF(px(x), px(y), px(larghezzaDidascalia), 0), didascalie));
+            auto* didascalia = etichetta->add(std::make_unique<ReportText>(
+                QRectF(px(x), px(y), px(larghezzaDidascalia), px(AltezzaRiga)), didascalie, CentratoNellaRiga));
             didascalia->setText(campo.didascalia);
             didascalia->setClipped(false);
         }
         const double xValore = x + larghezzaDidascalia + DistanzaValore;
-        const double larghezzaValore =
-            std::max(0.0, std::min(campo.larghezza - larghezzaDidascalia - DistanzaValore, limiteDestro - xValore));
+        // A value never runs into the next label, even when its field is wider than the label.
+        const double larghezzaValore = std::max(
+            0.0, std::min(campo.larghezza - larghezzaDidascalia - DistanzaValore, larghezzaEtichetta - xValore));
         const ReportFont carattere = ReportFont::courier(dimensioneCarattere + (campo.grande ? 4 : 0), true);
-        auto* valore = etichetta->add(std::make_unique<ReportText>(
-            QRectF(px(xValore), px(y), px(larghezzaValore), 0), carattere, campo.allineamento));
+        auto* valore = etichetta->add(
+            std::make_unique<ReportText>(QRectF(px(xValore), px(y), px(larghezzaValore), px(AltezzaRiga)), carattere,
+                                         campo.allineamento | CentratoNellaRiga));
         valore->setColumn(campo.colonna);
-        valore->setFormatter(adattato(campo.importo, carattere, px(larghezzaValore)));
+        // A value cut short keeps off the label's edge by the margin it has on the left.
+        const double spazioTesto = std::min(larghezzaValore, larghezzaEtichetta - MargineSinistro - xValore);
+        valore->setFormatter(adattato(campo.importo, carattere, px(std::max(0.0, spazioTesto))));
         x += campo.larghezza + DistanzaCampi;
     }
     etichetta->setHeight(px(y + AltezzaRiga));

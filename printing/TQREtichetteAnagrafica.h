@@ -17,11 +17,12 @@ class Report;
 // the database refuses, a column the statement does not return, a field that cannot be read) ends silently: no
 // preview and no message.
 //
-// Field descriptions: "caption|COLUMN|alignment|width[|M|B]" (alignment L, R or C; width in report pixels; M: an
-// amount with two decimals; B: the value four points bigger). Columns are matched ignoring case. Each label is
-// one page column wide (239 pixels for three across a portrait page). Fields go left to right from x = 5 and
-// start a new line, 20 pixels lower, when they would pass the label's right edge; the caption comes first, then
-// the value in bold 10 pixels after it. A label is as high as its lines.
+// Field descriptions: "caption|COLUMN|alignment|width", optionally followed by "|M" (an amount with two decimals)
+// or "|B" (the value four points bigger); alignment L, R or C, width in report pixels, columns matched ignoring
+// case. Each label is one page column wide (239 pixels for three across a portrait page) and framed. Fields go
+// left to right from x = 5 and start a new line, 20 pixels lower, when they would pass the label's right edge; the
+// caption comes first, then the value in bold 10 pixels after it, cut short rather than run into the next label.
+// A label is as high as its lines.
 class TQREtichetteAnagrafica
 {
 public:
