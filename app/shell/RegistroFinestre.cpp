@@ -2,6 +2,7 @@
 
 #include "FinestraDati.h"
 #include "Sessione.h"
+#include "TfrmArticoli.h"
 #include "TfrmCategorie.h"
 #include "TfrmCausali.h"
 #include "TfrmClienti.h"
@@ -62,6 +63,7 @@ void registraFinestre(TfrmMaster& m)
     figlia<TfrmCategorie>(m, "Magazzino +", "Categorie");
     figlia<TfrmFamiglie>(m, "Magazzino +", "Famiglie");
     figlia<TfrmUnitaMisura>(m, "Magazzino +", "Unità misura");
+    figlia<TfrmArticoli>(m, "Magazzino +", "Articoli", Comando::Modo::FigliaMassimizzata);
     figlia<TfrmCausali>(m, "Fatturazione", "Causali");
     figlia<TfrmCondizioniPagamento>(m, "Fatturazione", "Condizioni Pagamento");
     figlia<TfrmNote>(m, "Fatturazione", "Note Documenti");

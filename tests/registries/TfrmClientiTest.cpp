@@ -171,7 +171,7 @@ TEST_F(Clienti, TheListShowsTheDesignColumnsOrderedByName)
                            "INDIRIZZO=WIDTH=300", "TELEFONO1=WIDTH=98", "NOTEBREVI=WIDTH=50"}));
     EXPECT_EQ(nomiInElenco(),
               (QStringList{"BIANCHI LUCA", NomeInsidioso, "ROSSI MARIO", "ROSSINI ANNA", "VERDI GIUSEPPE"}));
-    EXPECT_FALSE(f->btnStampa()->isEnabled()) << "printing comes with the printouts";
+    EXPECT_TRUE(f->btnStampa()->isEnabled()) << "printing while browsing";
     EXPECT_FALSE(filtroVisibile());
 
     // The list's name column takes what the window gains.

@@ -1,0 +1,907 @@
+#include "TfrmArticoli.h"
+
+#include "AzioniDataset.h"
+#include "CampoLookup.h"
+#include "CampoMemo.h"
+#include "CampoSN.h"
+#include "CampoTesto.h"
+#include "CatenaPrezzi.h"
+#include "Dataset.h"
+#include "DbError.h"
+#include "DialoghiFile.h"
+#include "GrigliaDati.h"
+#include "Messaggi.h"
+#include "PrintQuery.h"
+#include "RoutineComuni.h"
+#include "Sessione.h"
+#include "TQRStampa.h"
+#include "TfrmStampaAnagrafica.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+
+// The columns offered for ordering and searching: the table's own, from CODICE to PREZZONASCOSTO.
+const QStringList ColonneArticolo = {"CODICE",
+                                     "ATTIVO",
+                                     "SIGLA",
+                                     "DESCRIZIONE",
+                                     "CODICEBARRE",
+                                     "C_CATEGORIA",
+                                     "C_CATEGORIA_DETT",
+                                     "C_FAMIGLIA",
+                                     "C_MAGAZZINO",
+                                     "C_SCAFFALE",
+                                     "RIPIANO",
+                                     "POSIZIONE",
+                                     "C_FORNITORE",
+                                     "C_UNITAMISURA",
+                                     "DATAULTIMAMODIFICA",
+                                     "DATAULTIMOACQUISTO",
+                                     "DATAULTIMAVENDITA",
+                                     "QUANTITA",
+                                     "QUANTITAACQ",
+                                     "QUANTITAVEN",
+                                     "VALOREACQ",
+                                     "VALOREVEN",
+                                     "VALOREMAGAZZINO",
+                                     "SCORTAMINIMA",
+                                     "NOTEBREVI",
+                                     "PERCORSOFOTO",
+                                     "FLAG_FOTO_MODIFICATA",
+                                     "PREZZOACQUISTO",
+                                     "SCONTO1",
+                                     "SCONTO2",
+                                     "SCONTO3",
+                                     "SPESETRASPORTO",
+                                     "PREZZOACQUISTONETTO",
+                                     "RICARICO",
+                                     "PREZZOVENDITA",
+                                     "SCONTOVENDITA",
+                                     "PREZZOSCONTATO",
+                                     "PERC_IVA",
+                                     "PREZZOPUBBLICO",
+                                     "PREZZOCATALOGO",
+                                     "AGGIORNAMENTOPREZZI",
+                                     "PEZZICONFEZIONE",
+                                     "PREZZONASCOSTO"};
+
+// The stock values only "Modifica manuale" unlocks.
+const QStringList ValoriMagazzino = {"QUANTITAACQ", "QUANTITAVEN", "VALOREACQ",
+                                     "VALOREVEN",   "QUANTITA",    "VALOREMAGAZZINO"};
+
+const QColor ColoreSottoScorta(255, 128, 128);
+
+// Where the movable panels live at home on "&Varie": 230 x 200 each, two per row.
+constexpr int LarghezzaVarie = 230;
+constexpr int AltezzaVarie = 200;
+constexpr int PassoVarie = 238;
+
+QWidget* nuovoPannello(const QString& titolo, QWidget* parent)
+{
+    auto* p = new QWidget(parent);
+    p->setObjectName(titolo);
+    p->setAutoFillBackground(true);
+    return p;
+}
+
+} // namespace
+
+TfrmArticoli::TfrmArticoli(QWidget* parent)
+    : FinestraElencoDettagli(QStringLiteral("Archivio Articoli"), aiutoLungo(), parent)
+{
+    setMinimumSize(640, 530);
+    Articoli =
+        creaPrincipale(QStringLiteral("SELECT * FROM ARTICOLI FOR UPDATE"), {"CODICE"}, QStringLiteral("GEN_ARTICOLI"));
+    // The bar code holds digits only: declared upper case, a search on it compares the column itself and so
+    // runs on its index.
+    Articoli->impostaMaiuscole({"SIGLA", "DESCRIZIONE", "CODICEBARRE"});
+    Articoli->impostaVuotoNullo({"DESCRIZIONE", "CODICEBARRE", "PREZZOACQUISTO", "SCONTO1", "SCONTO2", "SCONTO3",
+                                 "SPESETRASPORTO", "PREZZOACQUISTONETTO", "RICARICO", "PREZZOVENDITA", "SCONTOVENDITA",
+                                 "PREZZOSCONTATO", "PERC_IVA", "PREZZOPUBBLICO"});
+    Articoli->impostaPredefinito("ATTIVO", QStringLiteral("S"));
+    Articoli->impostaPredefinito("FLAG_FOTO_MODIFICATA", QStringLiteral("S"));
+    Articoli->impostaPredefinito("AGGIORNAMENTOPREZZI", QStringLiteral("S"));
+    for (const char* c : {"QUANTITA", "QUANTITAACQ", "QUANTITAVEN", "VALOREACQ", "VALOREVEN", "VALOREMAGAZZINO",
+                          "PREZZOACQUISTO", "SPESETRASPORTO", "PREZZOACQUISTONETTO", "PREZZOVENDITA", "PREZZOSCONTATO",
+                          "PREZZOPUBBLICO", "PREZZOCATALOGO"})
+        Articoli->impostaPredefinito(QString::fromLatin1(c), Money());
+    for (const char* c : {"SCONTO1", "SCONTO2", "SCONTO3", "RICARICO", "SCONTOVENDITA"})
+        Articoli->impostaPredefinito(QString::fromLatin1(c), 0.0);
+    Articoli->impostaPredefinito("PERC_IVA", 20.0);
+    Articoli->impostaOrdinabili(ColonneArticolo);
+    Articoli->impostaRicercabili(ColonneArticolo);
+    const QList<QPair<const char*, const char*>> etichette = {
+        {"SIGLA", "Sigla"},
+        {"DESCRIZIONE", "Descrizione"},
+        {"CODICEBARRE", "Codice Barre"},
+        {"PREZZOACQUISTO", "Prezzo Acquisto"},
+        {"PREZZOVENDITA", "Prezzo Vendita"},
+        {"DATAULTIMOACQUISTO", "Ultimo Acquisto"},
+        {"DATAULTIMAVENDITA", "Ultima Vendita"},
+        {"QUANTITA", "Quantità"},
+        {"NOTEBREVI", "Note"},
+        {"POSIZIONE", "Posizione"},
+        {"RICARICO", "Ricarico"},
+        {"PERC_IVA", "% IVA"},
+        {"PREZZOPUBBLICO", "Prezzo Pubblico"},
+        {"ATTIVO", "Attivo"},
+        {"PREZZOSCONTATO", "Prezzo Scontato"},
+    };
+    for (const auto& [colonna, testo] : etichette)
+        Articoli->impostaEtichetta(QString::fromLatin1(colonna), QString::fromUtf8(testo));
+    Articoli->ordina("DESCRIZIONE");
+
+    Misure = new Dataset(this);
+    Misure->impostaSql(QStringLiteral("SELECT * FROM ARTICOLI_DETT FOR UPDATE"));
+    Misure->impostaChiavi({"C_ARTICOLO", "CODICE"});
+    Misure->impostaGeneratore("CODICE", QStringLiteral("GEN_ARTICOLI_DETT"));
+    Misure->legaMaster(Articoli, {{"C_ARTICOLO", "CODICE"}});
+    Misure->impostaMaiuscole({"SIGLA", "MISURA"});
+    Misure->ordina("CODICE");
+
+    const auto archivio = [this](const QString& sql, const QStringList& chiavi, const QString& ordine) {
+        auto* d = aggiungiDataset(new Dataset(this));
+        d->impostaSql(sql);
+        d->impostaChiavi(chiavi);
+        d->ordina(ordine);
+        return d;
+    };
+    Categorie = archivio(QStringLiteral("SELECT * FROM CATEGORIE"), {"CODICE"}, "DESCRIZIONE");
+    // Only the sub-categories of the article's category (read again at every drop-down, so a category just
+    // picked counts).
+    CategorieDett = archivio(QStringLiteral("SELECT * FROM CATEGORIE_DETT WHERE C_CATEGORIA = :C_CATEGORIA"),
+                             {"C_CATEGORIA", "CODICE"}, "DESCRIZIONE");
+    CategorieDett->legaParametro(":C_CATEGORIA", Articoli, "C_CATEGORIA");
+    Magazzini = archivio(QStringLiteral("SELECT * FROM MAGAZZINI"), {"CODICE"}, "DESCRIZIONE");
+    Scaffali = archivio(QStringLiteral("SELECT * FROM SCAFFALI WHERE C_MAGAZZINO = :C_MAGAZZINO"),
+                        {"C_MAGAZZINO", "CODICE"}, "DESCRIZIONE");
+    Scaffali->legaParametro(":C_MAGAZZINO", Articoli, "C_MAGAZZINO");
+    Fornitori = archivio(QStringLiteral("SELECT * FROM FORNITORI"), {"CODICE"}, "RAGIONESOCIALE");
+    UnitaMisura = archivio(QStringLiteral("SELECT * FROM UNITAMISURA"), {"CODICE"}, "DESCRIZIONE");
+    Famiglie = archivio(QStringLiteral("SELECT * FROM FAMIGLIE"), {"CODICE"}, "DESCRIZIONE");
+
+    // Opened only while "&Movimenti" shows, so moving through the list reads no movements.
+    Movimenti = aggiungiDataset(new Dataset(this), false);
+    Movimenti->impostaSql(
+        QStringLiteral("SELECT * FROM VIS_MOVIMENTI_ARTICOLO(:ANNO, :C_ARTICOLO, '01/01/1990', CURRENT_DATE)"));
+    Movimenti->impostaChiavi({"CODICE_OUT", "C_MISURA_OUT", "DATA_OUT"});
+    Movimenti->legaParametro(":C_ARTICOLO", Articoli, "CODICE");
+    if (Sessione* s = Sessione::corrente())
+        Movimenti->legaParametro(":ANNO", &s->Anni(), "ANNO");
+    else
+        Movimenti->impostaParametro(":ANNO", db::Value());
+    Movimenti->ordina("DATA_OUT");
+
+    GrigliaDati* elenco = creaGriglia({{"ATTIVO", QStringLiteral("Attivo"), 47},
+                                       {"DESCRIZIONE", QStringLiteral("Descrizione"), 260},
+                                       {"QUANTITA", QStringLiteral("Quantità"), 0},
+                                       {"PREZZOPUBBLICO", QStringLiteral("Prezzo Pubblico"), 102},
+                                       {"SCORTAMINIMA", QStringLiteral("Scorta Minima"), 0}});
+    elenco->impostaColonnaElastica("DESCRIZIONE");
+    elenco->setColumnHidden(4, true);
+    elenco->modello()->impostaColoreRiga([this](int riga) { return coloreRiga(riga); });
+    aggiungiGrigliaSalvata(elenco, QStringLiteral("Articoli.grd"));
+
+    creaContabilita();
+    creaMagazzino();
+    creaVarie();
+    creaDettagli();
+    creaMovimenti();
+    creaBarraStrumenti();
+    creaStampe();
+    creaRicercaIncrementale();
+    impostaDettagliSoloDaElenco(true);
+    impostaInferiore(Misure, m_pnlMisure);
+    disponiPannelli();
+    legaContabilita(Misure);
+
+    connect(Articoli, &Dataset::nuovaRiga, this, &TfrmArticoli::ArticoliNewRecord);
+    connect(Articoli, &Dataset::dopoConferma, this,
+            [this](Dataset::Operazione o) { ArticoliAfterPost(Articoli, o == Dataset::Operazione::Inserimento); });
+    connect(Misure, &Dataset::dopoConferma, this, [this] { ArticoliAfterPost(Misure, false); });
+    connect(Articoli, &Dataset::statoCambiato, this, &TfrmArticoli::statoArticoli);
+    connect(Articoli, &Dataset::rigaCambiata, this, [this] {
+        caricaFoto();
+        m_siglaCorrente->setText(Articoli->valore("SIGLA").toString());
+    });
+    connect(Articoli, &Dataset::valoreCambiato, this, [this](const QString& c) {
+        if (c == QStringLiteral("PERCORSOFOTO"))
+            caricaFoto();
+        else if (c == QStringLiteral("SIGLA"))
+            m_siglaCorrente->setText(Articoli->valore("SIGLA").toString());
+    });
+    connect(pagine(), &QTabWidget::currentChanged, this, &TfrmArticoli::paginaCambiata);
+    statoArticoli();
+}
+
+TfrmArticoli::~TfrmArticoli() = default;
+
+CampoTesto* TfrmArticoli::campo(const QString& colonna) const
+{
+    return m_campi.value(colonna.toUpper());
+}
+
+CampoLookup* TfrmArticoli::lookup(const QString& colonna) const
+{
+    return m_lookup.value(colonna.toUpper());
+}
+
+QAction* TfrmArticoli::voceStampa(const QString& testo) const
+{
+    for (QAction* a : menuStampa()->actions()) {
+        if (a->text() == testo)
+            return a;
+        if (a->menu())
+            for (QAction* voce : a->menu()->actions())
+                if (voce->text() == testo)
+                    return voce;
+    }
+    return nullptr;
+}
+
+CampoTesto* TfrmArticoli::nuovoCampo(QGridLayout* g, int riga, int colonna, const QString& etichetta, Dataset* dataset,
+                                     const QString& nome, int larghezza, int estensione)
+{
+    auto* c = new CampoTesto(g->parentWidget());
+    c->setObjectName(nome);
+    if (larghezza > 0)
+        c->setMaximumWidth(larghezza);
+    auto* l = new QLabel(etichetta, g->parentWidget());
+    l->setBuddy(c);
+    g->addWidget(l, riga, colonna);
+    g->addWidget(c, riga, colonna + 1, 1, estensione);
+    c->collega(dataset, nome);
+    m_campi.insert(nome.toUpper(), c);
+    return c;
+}
+
+CampoLookup* TfrmArticoli::nuovoLookup(QGridLayout* g, int riga, int colonna, const QString& etichetta, Dataset* lookup,
+                                       const QList<QPair<QString, QString>>& legami, const QString& mostrata,
+                                       const QList<ColonnaGriglia>& colonne, int estensione)
+{
+    QWidget* pagina = g->parentWidget();
+    auto* c = new CampoLookup(lookup, legami, mostrata, colonne, pagina);
+    const QString nome = legami.last().first;
+    c->setObjectName(nome);
+    // Rows added meanwhile in their own windows appear at the next drop-down.
+    c->impostaRilettura(CampoLookup::Rilettura::Sempre);
+    if (!etichetta.isEmpty()) {
+        auto* l = new QLabel(etichetta, pagina);
+        l->setBuddy(c);
+        g->addWidget(l, riga, colonna);
+    }
+    g->addWidget(c, riga, colonna + 1, 1, estensione);
+    c->collega(Articoli, nome);
+    m_lookup.insert(nome, c);
+    return c;
+}
+
+void TfrmArticoli::creaDettagli()
+{
+    QWidget* pagina = paginaDettagli();
+    auto* corpo = new QVBoxLayout(pagina);
+    corpo->setContentsMargins(4, 4, 4, 4);
+    corpo->setSpacing(4);
+
+    auto* testata = new QWidget(pagina);
+    testata->setObjectName(QStringLiteral("pnlTestata"));
+    auto* g = new QGridLayout(testata);
+    g->setContentsMargins(4, 4, 4, 4);
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(4);
+    g->setColumnStretch(1, 2);
+    g->setColumnStretch(3, 1);
+    CampoTesto* descrizione = nuovoCampo(g, 0, 0, QStringLiteral("Descrizione"), Articoli, "DESCRIZIONE", 0, 3);
+    nuovoCampo(g, 1, 0, QStringLiteral("Sigla"), Articoli, "SIGLA", 180);
+    CampoTesto* codiceBarre = nuovoCampo(g, 1, 2, QStringLiteral("Cod. barre"), Articoli, "CODICEBARRE", 180);
+    codiceBarre->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), codiceBarre));
+    const QList<ColonnaGriglia> descrizioni = {{"DESCRIZIONE", QStringLiteral("Descrizione"), 0}};
+    CampoLookup* categoria = nuovoLookup(g, 2, 0, QStringLiteral("Categoria"), Categorie, {{"C_CATEGORIA", "CODICE"}},
+                                         "DESCRIZIONE", descrizioni);
+    nuovoLookup(g, 2, 2, QString(), CategorieDett, {{"C_CATEGORIA", "C_CATEGORIA"}, {"C_CATEGORIA_DETT", "CODICE"}},
+                "DESCRIZIONE", descrizioni);
+    auto* attivo = new CampoSN(QStringLiteral("Attivo?"), Articoli, "ATTIVO", testata);
+    attivo->setObjectName(QStringLiteral("ATTIVO"));
+    g->addWidget(attivo, 1, 4);
+    CampoLookup* magazzino = nuovoLookup(g, 3, 0, QStringLiteral("Magazzino"), Magazzini, {{"C_MAGAZZINO", "CODICE"}},
+                                         "DESCRIZIONE", descrizioni);
+    nuovoLookup(g, 3, 2, QStringLiteral("Scaffale"), Scaffali,
+                {{"C_MAGAZZINO", "C_MAGAZZINO"}, {"C_SCAFFALE", "CODICE"}}, "DESCRIZIONE", descrizioni);
+    // The map of the warehouses comes with its own window; until then the button stays disabled.
+    auto* mappa = new QToolButton(testata);
+    mappa->setObjectName(QStringLiteral("btnMappaScaffale"));
+    mappa->setText(QStringLiteral("..."));
+    mappa->setEnabled(false);
+    g->addWidget(mappa, 3, 4, Qt::AlignLeft);
+
+    auto* ripiano = new QComboBox(testata);
+    ripiano->setObjectName(QStringLiteral("RIPIANO"));
+    ripiano->addItem(QString());
+    for (int i = 1; i <= 9; ++i)
+        ripiano->addItem(QString::number(i));
+    auto* lblRipiano = new QLabel(QStringLiteral("Ripiano"), testata);
+    lblRipiano->setBuddy(ripiano);
+    g->addWidget(lblRipiano, 4, 0);
+    g->addWidget(ripiano, 4, 1, Qt::AlignLeft);
+    const auto mostraRipiano = [this, ripiano] {
+        const db::Value v = Articoli->valore("RIPIANO");
+        ripiano->setCurrentIndex(v.isNull() ? 0 : v.toInt());
+        const auto s = Articoli->stato();
+        ripiano->setEnabled(s == Dataset::Stato::Modifica || s == Dataset::Stato::Inserimento);
+    };
+    connect(Articoli, &Dataset::rigaCambiata, ripiano, mostraRipiano);
+    connect(Articoli, &Dataset::statoCambiato, ripiano, mostraRipiano);
+    connect(Articoli, &Dataset::valoreCambiato, ripiano, [mostraRipiano](const QString& c) {
+        if (c == QStringLiteral("RIPIANO"))
+            mostraRipiano();
+    });
+    connect(ripiano, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        const auto s = Articoli->stato();
+        if (s == Dataset::Stato::Modifica || s == Dataset::Stato::Inserimento)
+            Articoli->impostaValore("RIPIANO", i == 0 ? db::Value() : db::Value(i));
+    });
+    nuovoCampo(g, 4, 2, QStringLiteral("Posizione"), Articoli, "POSIZIONE", 180);
+    nuovoLookup(g, 5, 0, QStringLiteral("Famiglia"), Famiglie, {{"C_FAMIGLIA", "CODICE"}}, "DESCRIZIONE", descrizioni);
+    nuovoLookup(g, 5, 2, QStringLiteral("Fornitore"), Fornitori, {{"C_FORNITORE", "CODICE"}}, "RAGIONESOCIALE",
+                {{"RAGIONESOCIALE", QStringLiteral("Ragione Sociale"), 0}}, 2);
+    nuovoLookup(g, 6, 0, QStringLiteral("Unità Misura"), UnitaMisura, {{"C_UNITAMISURA", "CODICE"}}, "DESCRIZIONE",
+                descrizioni);
+    CampoTesto* ultimaModifica =
+        nuovoCampo(g, 6, 2, QStringLiteral("Ultima Modifica"), Articoli, "DATAULTIMAMODIFICA", 180);
+    ultimaModifica->impostaSolaLettura(true);
+    m_creazioneMisura = new QCheckBox(QStringLiteral("Creazione misura"), testata);
+    m_creazioneMisura->setObjectName(QStringLiteral("chkCreazioneMisura"));
+    m_creazioneMisura->setChecked(true);
+    g->addWidget(m_creazioneMisura, 6, 4);
+    corpo->addWidget(testata);
+
+    // A picked category or warehouse takes away a sub-category or shelf of another one.
+    connect(categoria, &CampoLookup::rigaScelta, this, [this] {
+        Articoli->impostaValore("C_CATEGORIA_DETT", db::Value());
+        CategorieDett->riapri();
+    });
+    connect(magazzino, &CampoLookup::rigaScelta, this, [this] {
+        Articoli->impostaValore("C_SCAFFALE", db::Value());
+        Scaffali->riapri();
+    });
+
+    // The strip of stock dates, then the short notes.
+    auto* striscia = new QWidget(pagina);
+    auto* gs = new QGridLayout(striscia);
+    gs->setContentsMargins(4, 0, 4, 0);
+    const struct
+    {
+        const char* etichetta;
+        const char* colonna;
+        const char* nome;
+    } date[] = {{"Quantità", "QUANTITA", "edtQuantita"},
+                {"Ultimo Acquisto", "DATAULTIMOACQUISTO", "DATAULTIMOACQUISTO"},
+                {"Ultima Vendita", "DATAULTIMAVENDITA", "DATAULTIMAVENDITA"}};
+    for (int i = 0; i < 3; ++i) {
+        auto* c = new CampoTesto(Articoli, QString::fromLatin1(date[i].colonna), striscia);
+        c->setObjectName(QString::fromLatin1(date[i].nome));
+        c->impostaSolaLettura(true);
+        auto* l = new QLabel(QString::fromUtf8(date[i].etichetta), striscia);
+        l->setBuddy(c);
+        gs->addWidget(l, 0, i * 2);
+        gs->addWidget(c, 0, i * 2 + 1);
+    }
+    corpo->addWidget(striscia);
+    auto* strisciaNote = new QWidget(pagina);
+    auto* gn = new QGridLayout(strisciaNote);
+    gn->setContentsMargins(4, 0, 4, 0);
+    CampoTesto* noteBrevi = nuovoCampo(gn, 0, 0, QStringLiteral("Note brevi"), Articoli, "NOTEBREVI");
+    connect(noteBrevi, &QLineEdit::editingFinished, this, [this] {
+        const auto s = Articoli->stato();
+        if (s == Dataset::Stato::Modifica || s == Dataset::Stato::Inserimento)
+            azioni()->eseguiConferma();
+    });
+    corpo->addWidget(strisciaNote);
+
+    auto* barra = new QToolBar(pagina);
+    barra->setObjectName(QStringLiteral("barraPannelli"));
+    const QStringList titoli = {QStringLiteral("Note estese"), QStringLiteral("Foto"), QStringLiteral("Misure"),
+                                QStringLiteral("Contabilità"), QStringLiteral("Magazzino")};
+    const QList<QWidget*> pannelli = {m_pnlNote, m_pnlFoto, m_pnlMisure, m_pnlContabilita, m_pnlMagazzino};
+    for (int i = 0; i < titoli.size(); ++i) {
+        auto* b = new QToolButton(barra);
+        b->setText(titoli[i]);
+        b->setCheckable(true);
+        barra->addWidget(b);
+        m_pannelli.append({pannelli[i], b, i < 3 ? m_paginaVarie : m_paginaContabilita});
+        connect(b, &QToolButton::toggled, this, &TfrmArticoli::disponiPannelli);
+    }
+    corpo->addWidget(barra);
+    m_areaInferiore = new QWidget(pagina);
+    m_areaInferiore->setObjectName(QStringLiteral("pnlInferiore"));
+    m_layoutInferiore = new QHBoxLayout(m_areaInferiore);
+    m_layoutInferiore->setContentsMargins(0, 0, 0, 0);
+    m_layoutInferiore->setSpacing(2);
+    corpo->addWidget(m_areaInferiore, 1);
+
+    impostaCampoInserimento(descrizione);
+}
+
+void TfrmArticoli::creaContabilita()
+{
+    m_paginaContabilita = aggiungiPagina(QStringLiteral("&Contabilità"));
+    m_layoutContabilita = new QHBoxLayout(m_paginaContabilita);
+    m_layoutContabilita->setContentsMargins(4, 4, 4, 4);
+
+    m_pnlContabilita = nuovoPannello(QStringLiteral("pnlContabilita"), m_paginaContabilita);
+    auto* g = new QGridLayout(m_pnlContabilita);
+    g->setContentsMargins(4, 4, 4, 4);
+    g->setVerticalSpacing(3);
+    auto* aggiornamento = new CampoSN(QStringLiteral("Aggiornamento automatico valori"), m_pnlContabilita);
+    aggiornamento->setObjectName(QStringLiteral("AGGIORNAMENTOPREZZI"));
+    aggiornamento->collega(Articoli, "AGGIORNAMENTOPREZZI");
+    g->addWidget(aggiornamento, 0, 0, 1, 3);
+    m_campiContabili << aggiornamento;
+    // The signs show how each price comes from the ones above it.
+    const struct
+    {
+        const char* segno;
+        const char* etichetta;
+        const char* colonna;
+    } voci[] = {{"", "Prezzo Acquisto", "PREZZOACQUISTO"},
+                {"-", "Sconto 1 (%)", "SCONTO1"},
+                {"-", "Sconto 2 (%)", "SCONTO2"},
+                {"-", "Sconto 3 (%)", "SCONTO3"},
+                {"+", "Spese Trasporto", "SPESETRASPORTO"},
+                {"=", "Prz Acquisto Netto", "PREZZOACQUISTONETTO"},
+                {"+", "Ricarico (%)", "RICARICO"},
+                {"=", "Prezzo Ingrosso", "PREZZOVENDITA"},
+                {"-", "Sconto Vendita (%)", "SCONTOVENDITA"},
+                {"=", "Prezzo Scontato", "PREZZOSCONTATO"},
+                {"+", "Aliquota IVA (%)", "PERC_IVA"},
+                {"=", "Prezzo Vendita", "PREZZOPUBBLICO"},
+                {"", "Prezzo Catalogo", "PREZZOCATALOGO"}};
+    int riga = 1;
+    for (const auto& v : voci) {
+        auto* segno = new QLabel(QString::fromLatin1(v.segno), m_pnlContabilita);
+        g->addWidget(segno, riga, 2);
+        CampoTesto* c =
+            nuovoCampo(g, riga, 0, QString::fromUtf8(v.etichetta), Articoli, QString::fromLatin1(v.colonna), 120);
+        m_campiContabili << c;
+        if (QString::fromLatin1(v.colonna) == QStringLiteral("PREZZOACQUISTONETTO"))
+            c->impostaSolaLettura(true);
+        else
+            c->installEventFilter(this);
+        ++riga;
+    }
+    g->setRowStretch(riga, 1);
+}
+
+void TfrmArticoli::creaMagazzino()
+{
+    m_pnlMagazzino = nuovoPannello(QStringLiteral("pnlMagazzino"), m_paginaContabilita);
+    auto* g = new QGridLayout(m_pnlMagazzino);
+    g->setContentsMargins(4, 4, 4, 4);
+    g->setVerticalSpacing(3);
+    m_campiContabili << nuovoCampo(g, 0, 0, QStringLiteral("Scorta Minima"), Articoli, "SCORTAMINIMA", 120);
+    const QStringList etichette = {QStringLiteral("Acquisti"),         QStringLiteral("Vendite"),
+                                   QStringLiteral("Valore Acquisti"),  QStringLiteral("Valore Vendite"),
+                                   QStringLiteral("Quantità in mag."), QStringLiteral("Valore Totale")};
+    for (int i = 0; i < ValoriMagazzino.size(); ++i) {
+        CampoTesto* c = nuovoCampo(g, i + 1, 0, etichette[i], Articoli, ValoriMagazzino[i], 120);
+        c->impostaSolaLettura(true);
+        m_campiContabili << c;
+        m_valoriMagazzino << c;
+    }
+    m_modificaManuale = new QToolButton(m_pnlMagazzino);
+    m_modificaManuale->setObjectName(QStringLiteral("btnModificaManuale"));
+    m_modificaManuale->setText(QStringLiteral("Modifica manuale"));
+    m_modificaManuale->setCheckable(true);
+    g->addWidget(m_modificaManuale, ValoriMagazzino.size() + 1, 0, 1, 2);
+    g->setRowStretch(ValoriMagazzino.size() + 2, 1);
+    connect(m_modificaManuale, &QToolButton::toggled, this, &TfrmArticoli::modificaManuale);
+}
+
+void TfrmArticoli::creaVarie()
+{
+    m_paginaVarie = aggiungiPagina(QStringLiteral("&Varie"));
+
+    m_pnlNote = nuovoPannello(QStringLiteral("pnlNote"), m_paginaVarie);
+    auto* ln = new QVBoxLayout(m_pnlNote);
+    ln->setContentsMargins(2, 2, 2, 2);
+    ln->addWidget(new QLabel(QStringLiteral("Note estese"), m_pnlNote));
+    auto* note = new CampoMemo(Articoli, "NOTE", m_pnlNote);
+    note->setObjectName(QStringLiteral("NOTE"));
+    ln->addWidget(note, 1);
+    salvaAllUscita(note);
+
+    m_pnlFoto = nuovoPannello(QStringLiteral("pnlFoto"), m_paginaVarie);
+    auto* lf = new QGridLayout(m_pnlFoto);
+    lf->setContentsMargins(2, 2, 2, 2);
+    auto* percorso = new CampoTesto(Articoli, "PERCORSOFOTO", m_pnlFoto);
+    percorso->setObjectName(QStringLiteral("PERCORSOFOTO"));
+    percorso->impostaSolaLettura(true);
+    m_campi.insert(QStringLiteral("PERCORSOFOTO"), percorso);
+    lf->addWidget(percorso, 0, 0);
+    m_btnPercorso = new QToolButton(m_pnlFoto);
+    m_btnPercorso->setObjectName(QStringLiteral("btnPercorsoFoto"));
+    m_btnPercorso->setText(QStringLiteral("..."));
+    lf->addWidget(m_btnPercorso, 0, 1);
+    m_ridimensiona = new QCheckBox(QStringLiteral("Ridimensiona"), m_pnlFoto);
+    m_ridimensiona->setObjectName(QStringLiteral("chkRidimensiona"));
+    lf->addWidget(m_ridimensiona, 1, 0, 1, 2);
+    m_foto = new QLabel(m_pnlFoto);
+    m_foto->setObjectName(QStringLiteral("imgFoto"));
+    m_foto->setAlignment(Qt::AlignCenter);
+    m_foto->setMaximumSize(250, 220);
+    m_foto->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    lf->addWidget(m_foto, 2, 0, 1, 2);
+    lf->setRowStretch(2, 1);
+    connect(m_btnPercorso, &QToolButton::clicked, this, &TfrmArticoli::scegliFoto);
+    connect(m_ridimensiona, &QCheckBox::toggled, this, [this](bool s) { m_foto->setScaledContents(s); });
+
+    // The sizes themselves are edited here once their panel is complete; the panel already takes its place.
+    m_pnlMisure = nuovoPannello(QStringLiteral("pnlMisure"), m_paginaVarie);
+    auto* lm = new QVBoxLayout(m_pnlMisure);
+    lm->setContentsMargins(2, 2, 2, 2);
+    lm->addWidget(new QLabel(QStringLiteral("Misure"), m_pnlMisure));
+    lm->addStretch();
+}
+
+void TfrmArticoli::creaMovimenti()
+{
+    m_paginaMovimenti = aggiungiPagina(QStringLiteral("&Movimenti"));
+    auto* l = new QVBoxLayout(m_paginaMovimenti);
+    l->setContentsMargins(2, 2, 2, 2);
+    m_grigliaMovimenti = new GrigliaDati(Movimenti,
+                                         {{"DATA_OUT", QStringLiteral("Data"), 80},
+                                          {"CODICE_OUT", QStringLiteral("N° Mov."), 60},
+                                          {"DES_ARTICOLO_OUT", QStringLiteral("Articolo"), 200},
+                                          {"OPERAZIONE_OUT", QStringLiteral("Operazione"), 120},
+                                          {"DES_CLIENTE_OUT", QStringLiteral("Cliente"), 160},
+                                          {"QUANTITA_OUT", QStringLiteral("Qtà"), 60},
+                                          {"TOTALE_OUT", QStringLiteral("Totale"), 80},
+                                          {"NOTEBREVI_OUT", QStringLiteral("Note"), 120}},
+                                         m_paginaMovimenti);
+    m_grigliaMovimenti->setObjectName(QStringLiteral("grigliaMovimenti"));
+    m_grigliaMovimenti->setFont(QFont(QStringLiteral("Arial"), 8));
+    m_grigliaMovimenti->impostaColonnaElastica("DES_ARTICOLO_OUT");
+    l->addWidget(m_grigliaMovimenti);
+}
+
+void TfrmArticoli::creaBarraStrumenti()
+{
+    auto* barra = qobject_cast<QHBoxLayout*>(pnlMaster()->layout());
+    const auto pulsante = [this](const QString& nome, QStyle::StandardPixmap icona, const QString& suggerimento) {
+        auto* b = new QToolButton(pnlMaster());
+        b->setObjectName(nome);
+        b->setIcon(style()->standardIcon(icona));
+        b->setToolTip(suggerimento);
+        b->setEnabled(false);
+        return b;
+    };
+    // Their windows (labels, coded prices, map, summaries) come later: the buttons stay disabled until then.
+    m_btnCodBarre = pulsante(QStringLiteral("btnCodBarre"), QStyle::SP_FileDialogDetailedView,
+                             QStringLiteral("Stampa codici a barre articoli generici"));
+    m_btnPrezziNascosti = pulsante(QStringLiteral("btnPrezziNascosti"), QStyle::SP_BrowserReload,
+                                   QStringLiteral("Creazione automatica prezzi codificati"));
+    m_btnMappaMagazzino = pulsante(QStringLiteral("btnMappaMagazzino"), QStyle::SP_DirHomeIcon,
+                                   QStringLiteral("Mostra la posizione degli articoli all'interno dei magazzini"));
+    auto* mappa = new QMenu(m_btnMappaMagazzino);
+    mappa->addAction(QStringLiteral("Singolo"))->setEnabled(false);
+    mappa->addAction(QStringLiteral("Tutti"))->setEnabled(false);
+    m_btnMappaMagazzino->setMenu(mappa);
+    m_btnMappaMagazzino->setPopupMode(QToolButton::MenuButtonPopup);
+    m_btnPivot = pulsante(QStringLiteral("btnPivot"), QStyle::SP_FileDialogContentsView,
+                          QStringLiteral("Visualizza riepiloghi di controllo"));
+    auto* pivot = new QMenu(m_btnPivot);
+    pivot->addAction(QStringLiteral("Fornitori Misure"))->setEnabled(false);
+    pivot->addAction(QStringLiteral("Articoli Misure"))->setEnabled(false);
+    m_btnPivot->setMenu(pivot);
+    m_btnPivot->setPopupMode(QToolButton::MenuButtonPopup);
+    m_siglaCorrente = new QLineEdit(pnlMaster());
+    m_siglaCorrente->setObjectName(QStringLiteral("edtSigla"));
+    m_siglaCorrente->setReadOnly(true);
+    m_siglaCorrente->setFixedWidth(120);
+    int posto = barra->indexOf(btnStampa()) + 1;
+    for (QWidget* w : {static_cast<QWidget*>(m_btnCodBarre), static_cast<QWidget*>(m_btnPrezziNascosti),
+                       static_cast<QWidget*>(m_btnMappaMagazzino), static_cast<QWidget*>(m_btnPivot),
+                       static_cast<QWidget*>(m_siglaCorrente)})
+        barra->insertWidget(posto++, w);
+}
+
+void TfrmArticoli::creaStampe()
+{
+    QMenu* menu = menuStampa();
+    connect(menu->addAction(QStringLiteral("Tabellare")), &QAction::triggered, this, [this] { stampa(false); });
+    connect(menu->addAction(QStringLiteral("Dettagli")), &QAction::triggered, this, [this] { stampa(true); });
+    // The labels, the catalogue and the price lists come with their own reports.
+    const QList<QPair<QString, QStringList>> sottomenu = {
+        {QStringLiteral("Etichette"), {"Articoli", "Misure", "Piccole"}},
+        {QStringLiteral("Catalogo"), {"Normale", "Ridotto"}},
+        {QStringLiteral("Listino"), {"Pubblico", "Interno", "Interno (no CB)"}}};
+    for (const auto& [titolo, voci] : sottomenu) {
+        QMenu* m = menu->addMenu(titolo);
+        for (const QString& v : voci)
+            m->addAction(v)->setEnabled(false);
+    }
+    connect(btnStampa(), &QToolButton::clicked, this, [this] { stampa(false); });
+    abilitaStampa(true);
+}
+
+void TfrmArticoli::dopoApertura()
+{
+    m_modoMisure = opzione(QStringLiteral("ARTICOLI_MISURE")).toString() != QStringLiteral("N");
+    m_creazioneMisura->setVisible(m_modoMisure);
+    m_creazioneMisura->setChecked(m_modoMisure);
+    m_pannelli[2].interruttore->setVisible(m_modoMisure);
+    if (!m_modoMisure)
+        m_pannelli[2].interruttore->setChecked(false);
+    disponiPannelli();
+    legaContabilita(m_modoMisure ? Misure : Articoli);
+}
+
+db::Value TfrmArticoli::opzione(const QString& colonna)
+{
+    try {
+        const auto r = transazioneLista().selectOne(QStringLiteral("SELECT %1 FROM VALORIDEFAULT").arg(colonna));
+        return r ? r->value(0) : db::Value();
+    } catch (const db::DbError&) {
+        return {};
+    }
+}
+
+void TfrmArticoli::legaContabilita(Dataset* dataset)
+{
+    m_contabile = dataset;
+    for (CampoDati* c : std::as_const(m_campiContabili)) {
+        auto* w = dynamic_cast<QWidget*>(c);
+        if (c->dataset() && w)
+            QObject::disconnect(c->dataset(), nullptr, w, nullptr);
+        const QString colonna = c->colonna();
+        c->collega(dataset, colonna);
+    }
+    m_catena = std::make_unique<CatenaPrezzi>(dataset, [this](const QString& colonna) {
+        CampoTesto* c = m_campi.value(colonna);
+        return c ? c->text() : QString();
+    });
+}
+
+void TfrmArticoli::ArticoliNewRecord()
+{
+    if (opzione(QStringLiteral("UTILIZZOCODBARREART")).toString() == QStringLiteral("S")) {
+        try {
+            const auto r = transazione().selectOne(QStringLiteral("SELECT CODICEBARRE FROM GENERA_CB_ARTICOLI"));
+            if (r && !r->value(0).isNull()) {
+                const QString corpo = r->value(0).toString();
+                Articoli->impostaValore("CODICEBARRE", CheckDigitEAN(corpo));
+            }
+        } catch (const db::DbError& e) {
+            Messaggi::errore(this, e.text());
+        }
+    }
+    Articoli->impostaValore("RICARICO", opzione(QStringLiteral("RICARICO")));
+    const db::Value iva = opzione(QStringLiteral("ALIQUOTAIVA"));
+    Articoli->impostaValore("PERC_IVA", iva.isNull() ? db::Value(20.0) : iva);
+    const db::Value unita = opzione(QStringLiteral("C_UNITAMISURA"));
+    if (!unita.isNull())
+        Articoli->impostaValore("C_UNITAMISURA", unita);
+    Articoli->impostaValore("DATAULTIMAMODIFICA", QDateTime::currentDateTime());
+    // The prices of an article that gets its first size from itself are typed on the article.
+    if (m_modoMisure && m_creazioneMisura->isChecked())
+        legaContabilita(Articoli);
+}
+
+void TfrmArticoli::ArticoliAfterPost(Dataset* dataset, bool inserito)
+{
+    const bool nuovoConMisura = dataset == Articoli && inserito && m_creazioneMisura->isChecked();
+    if (m_modoMisure && m_contabile != Misure)
+        legaContabilita(Misure);
+    if (Sessione* s = Sessione::corrente())
+        s->ArticoliModificati = true;
+    if (!nuovoConMisura)
+        return;
+    const db::Value codice = Articoli->valore("CODICE");
+    try {
+        transazione().execute(QStringLiteral("EXECUTE PROCEDURE CREA_PRIMA_MISURA :C_ARTICOLO"),
+                              {{QStringLiteral("C_ARTICOLO"), codice}});
+        transazione().commit();
+    } catch (const db::DbError& e) {
+        transazione().rollback();
+        Messaggi::errore(this, e.text());
+        return;
+    }
+    const db::Row chiave(std::make_shared<const QStringList>(QStringList{QStringLiteral("CODICE")}), {codice});
+    Articoli->riapri();
+    Articoli->posizionaChiave(chiave);
+    Misure->riapri();
+}
+
+void TfrmArticoli::statoArticoli()
+{
+    const Dataset::Stato s = Articoli->stato();
+    // An insertion posted or given up hands the panels back to the sizes.
+    if (m_modoMisure && m_contabile == Articoli && s != Dataset::Stato::Inserimento)
+        legaContabilita(Misure);
+    if (s == Dataset::Stato::Modifica)
+        Articoli->impostaValore("DATAULTIMAMODIFICA", QDateTime::currentDateTime());
+    if (s != Dataset::Stato::Modifica && s != Dataset::Stato::Inserimento && m_modificaManuale->isChecked())
+        m_modificaManuale->setChecked(false);
+    m_btnPercorso->setEnabled(s == Dataset::Stato::Modifica || s == Dataset::Stato::Inserimento);
+    caricaFoto();
+    m_siglaCorrente->setText(Articoli->valore("SIGLA").toString());
+    paginaCambiata();
+}
+
+void TfrmArticoli::paginaCambiata()
+{
+    const bool mostrata = pagine()->currentWidget() == m_paginaMovimenti;
+    if (mostrata && !Movimenti->aperto() && Articoli->aperto())
+        Movimenti->apri();
+    else if (!mostrata && Movimenti->aperto())
+        Movimenti->chiudi();
+}
+
+void TfrmArticoli::modificaManuale(bool giu)
+{
+    if (giu && !Messaggi::domanda(this, QStringLiteral("ATTENZIONE !!!!!!! LA MODIFICA DI QUESTI VALORI PUO'\n"
+                                                       "CREARE INCONGRUENZE NELLA CONTABILITA' DI MAGAZZINO\n"
+                                                       "Continuo lo stesso?"))) {
+        const QSignalBlocker blocco(m_modificaManuale);
+        m_modificaManuale->setChecked(false);
+    }
+    aggiornaSolaLetturaMagazzino();
+}
+
+void TfrmArticoli::aggiornaSolaLetturaMagazzino()
+{
+    for (CampoTesto* c : std::as_const(m_valoriMagazzino))
+        c->impostaSolaLettura(!m_modificaManuale->isChecked());
+}
+
+void TfrmArticoli::caricaFoto()
+{
+    m_foto->clear();
+    if (!Articoli->aperto())
+        return;
+    const QString percorso = Articoli->valore("PERCORSOFOTO").toString();
+    if (percorso.isEmpty() || !QFileInfo::exists(percorso))
+        return;
+    QImageReader lettore(percorso);
+    const QImage immagine = lettore.read();
+    if (!immagine.isNull())
+        m_foto->setPixmap(QPixmap::fromImage(immagine));
+}
+
+void TfrmArticoli::scegliFoto()
+{
+    const auto s = Articoli->stato();
+    if (s != Dataset::Stato::Modifica && s != Dataset::Stato::Inserimento)
+        return;
+    const QString scelto = DialoghiFile::apri(this, QStringLiteral("Selezionare l'immagine da associare all'articolo"),
+                                              QString(), QStringLiteral("Immagini (*.png *.jpg *.jpeg *.bmp *.gif)"));
+    if (!scelto.isEmpty()) {
+        Articoli->impostaValore("PERCORSOFOTO", scelto);
+        Articoli->impostaValore("FLAG_FOTO_MODIFICATA", QStringLiteral("S"));
+    } else if (!Articoli->valore("PERCORSOFOTO").isNull() &&
+               Messaggi::domanda(this, QStringLiteral("Annullo la foto associata?"))) {
+        Articoli->impostaValore("PERCORSOFOTO", db::Value());
+    }
+    caricaFoto();
+}
+
+void TfrmArticoli::disponiPannelli()
+{
+    if (!m_layoutInferiore || m_pannelli.isEmpty())
+        return;
+    const auto svuota = [](QLayout* l) {
+        while (QLayoutItem* i = l->takeAt(0))
+            delete i;
+    };
+    svuota(m_layoutInferiore);
+    svuota(m_layoutContabilita);
+    int varie = 0;
+    for (const Pannello& p : std::as_const(m_pannelli)) {
+        const bool visibile = p.pannello != m_pnlMisure || m_modoMisure;
+        if (p.interruttore->isChecked()) {
+            p.pannello->setParent(m_areaInferiore);
+            p.pannello->setMinimumSize(0, 0);
+            p.pannello->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            // Equal shares of the width, side by side from the left.
+            m_layoutInferiore->addWidget(p.pannello, 1);
+        } else if (p.casa == m_paginaContabilita) {
+            p.pannello->setParent(m_paginaContabilita);
+            p.pannello->setMinimumSize(0, 0);
+            p.pannello->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            m_layoutContabilita->addWidget(p.pannello);
+        } else {
+            p.pannello->setParent(m_paginaVarie);
+            p.pannello->setFixedSize(LarghezzaVarie, AltezzaVarie);
+            p.pannello->move(varie % 2 == 0 ? 0 : PassoVarie, varie < 2 ? 0 : AltezzaVarie);
+            if (visibile)
+                ++varie;
+        }
+        p.pannello->setVisible(visibile);
+    }
+    m_layoutContabilita->addStretch(1);
+}
+
+void TfrmArticoli::stampa(bool dettagli)
+{
+    if (Articoli->stato() != Dataset::Stato::Consultazione)
+        return;
+    qint64 quanti = 0;
+    try {
+        quanti = Articoli->conteggio();
+    } catch (const db::DbError& e) {
+        Messaggi::errore(this, e.text());
+        return;
+    }
+    if (!TfrmStampaAnagrafica::conferma(this, lblFiltro()->isVisible(), quanti, QStringLiteral("Stampa")))
+        return;
+    const IstruzioneDati istruzione = Articoli->istruzione();
+    PrintQuery query;
+    // Every column of the articles plus the descriptions of category, warehouse and supplier.
+    const int da = int(istruzione.sql.indexOf(
+        QRegularExpression(QStringLiteral("\\sFROM\\s"), QRegularExpression::CaseInsensitiveOption)));
+    if (da < 0)
+        return;
+    query.sql = QStringLiteral("SELECT ARTICOLI.*") +
+                QStringLiteral(", (SELECT CATEGORIE.DESCRIZIONE FROM CATEGORIE  WHERE CATEGORIE.CODICE = "
+                               "ARTICOLI.C_CATEGORIA) AS CATEGORIA,   (SELECT MAGAZZINI.DESCRIZIONE FROM MAGAZZINI  "
+                               "WHERE MAGAZZINI.CODICE = ARTICOLI.C_MAGAZZINO) AS MAGAZZINO,   (SELECT "
+                               "FORNITORI.RAGIONESOCIALE FROM FORNITORI  WHERE FORNITORI.CODICE = "
+                               "ARTICOLI.C_FORNITORE) AS FORNITORE  FROM ") +
+                istruzione.sql.mid(da + 6);
+    query.params = istruzione.parametri;
+    query.orderBy = istruzione.colonnaOrdine;
+    query.descending = istruzione.discendente;
+    const QStringList extra = {"CODICEBARRE", "SIGLA", "DESCRIZIONE", "NOTEBREVI", "POSIZIONE", "PREZZOPUBBLICO"};
+    TQRStampa report([] { return Sessione::corrente() ? Sessione::corrente()->profilo() : db::ConnectionProfile(); },
+                     window());
+    if (dettagli)
+        report.StampaGenerica(query, true, QString(), 8, {},
+                              {"Sigla|SIGLA|L|100", "Descrizione|DESCRIZIONE|L|400", "Codice Barre|CODICEBARRE|L|200",
+                               "Categoria|CATEGORIA|L|200", "Posizione|POSIZIONE|L|150", "Magazzino|MAGAZZINO|L|200",
+                               "Fornitore|FORNITORE|L|300", QStringLiteral("Quantità|QUANTITA|R|100"),
+                               "P.Pubblico|PREZZOPUBBLICO|R|130|M", "Note|NOTEBREVI|L|400"},
+                              extra, QStringLiteral("Anagrafica Articoli"), QStringLiteral("G"));
+    else
+        report.StampaGenerica(query, false, QString(), 12, {},
+                              {"Sigla|SIGLA|L|100", "Descrizione|DESCRIZIONE|L|300", "Posizione|POSIZIONE|L|80",
+                               QStringLiteral("Quantità|QUANTITA|R|60"), "P.Pubblico|PREZZOPUBBLICO|R|70|M"},
+                              extra, QStringLiteral("Anagrafica Articoli"), QStringLiteral("T"));
+}
+
+QColor TfrmArticoli::coloreRiga(int riga) const
+{
+    const bool corrente = riga == Articoli->rigaCorrente();
+    const db::Value quantita = corrente ? Articoli->valore("QUANTITA") : Articoli->valoreRiga(riga, "QUANTITA");
+    const db::Value scorta = corrente ? Articoli->valore("SCORTAMINIMA") : Articoli->valoreRiga(riga, "SCORTAMINIMA");
+    if (quantita.isNull() || scorta.isNull())
+        return {};
+    return quantita.toMoney() <= scorta.toMoney() ? ColoreSottoScorta : QColor();
+}
+
+bool TfrmArticoli::eventFilter(QObject* oggetto, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease && m_catena) {
+        if (auto* c = qobject_cast<CampoTesto*>(oggetto); c && CatenaPrezzi::colonne().contains(c->colonna()))
+            m_catena->tastoRilasciato(c->colonna());
+    }
+    return FinestraElencoDettagli::eventFilter(oggetto, event);
+}

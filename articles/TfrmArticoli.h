@@ -1,0 +1,143 @@
+#pragma once
+
+#include "FinestraElencoDettagli.h"
+
+#include <QList>
+#include <QStringList>
+#include <memory>
+
+class CampoDati;
+class CampoLookup;
+class CampoMemo;
+class CampoSN;
+class CampoTesto;
+class CatenaPrezzi;
+class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+// "Archivio Articoli": the articles with their classification, position, supplier, price chain, stock values,
+// notes, photo and the stock movements of the working year. In sizes mode (the shop's default) the accounting and
+// stock panels edit the current size of the article; in plain mode the article itself.
+class TfrmArticoli : public FinestraElencoDettagli
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmArticoli(QWidget* parent = nullptr);
+    ~TfrmArticoli() override;
+
+    Dataset* Articoli;
+    Dataset* Misure;
+    Dataset* Categorie;
+    Dataset* CategorieDett;
+    Dataset* Magazzini;
+    Dataset* Scaffali;
+    Dataset* Fornitori;
+    Dataset* UnitaMisura;
+    Dataset* Famiglie;
+    Dataset* Movimenti;
+
+    [[nodiscard]] bool modoMisure() const { return m_modoMisure; }
+    // The dataset the accounting and stock panels edit now.
+    [[nodiscard]] Dataset* datasetContabile() const { return m_contabile; }
+    [[nodiscard]] QCheckBox* chkCreazioneMisura() const { return m_creazioneMisura; }
+    [[nodiscard]] CampoTesto* campo(const QString& colonna) const;
+    [[nodiscard]] CampoLookup* lookup(const QString& colonna) const;
+    [[nodiscard]] QToolButton* btnModificaManuale() const { return m_modificaManuale; }
+    [[nodiscard]] QToolButton* btnCodBarre() const { return m_btnCodBarre; }
+    [[nodiscard]] QToolButton* btnPrezziNascosti() const { return m_btnPrezziNascosti; }
+    [[nodiscard]] QToolButton* btnMappaMagazzino() const { return m_btnMappaMagazzino; }
+    [[nodiscard]] QToolButton* btnPivot() const { return m_btnPivot; }
+    [[nodiscard]] QLineEdit* siglaCorrente() const { return m_siglaCorrente; }
+    [[nodiscard]] QWidget* paginaContabilita() const { return m_paginaContabilita; }
+    [[nodiscard]] QWidget* paginaVarie() const { return m_paginaVarie; }
+    [[nodiscard]] QWidget* paginaMovimenti() const { return m_paginaMovimenti; }
+    [[nodiscard]] GrigliaDati* grigliaMovimenti() const { return m_grigliaMovimenti; }
+    [[nodiscard]] QWidget* areaInferiore() const { return m_areaInferiore; }
+    // The five movable panels and their toggles, in the toolbar's order: "Note estese", "Foto", "Misure",
+    // "Contabilità", "Magazzino".
+    [[nodiscard]] QWidget* pannello(int indice) const { return m_pannelli.value(indice).pannello; }
+    [[nodiscard]] QToolButton* interruttore(int indice) const { return m_pannelli.value(indice).interruttore; }
+    [[nodiscard]] QLabel* foto() const { return m_foto; }
+    [[nodiscard]] QCheckBox* chkRidimensiona() const { return m_ridimensiona; }
+    [[nodiscard]] QToolButton* btnPercorsoFoto() const { return m_btnPercorso; }
+    // The print entries by their caption ("Tabellare", "Dettagli", "Articoli", "Normale", "Pubblico", ...).
+    [[nodiscard]] QAction* voceStampa(const QString& testo) const;
+
+    // Fills the accounting and stock panels from the articles (plain mode, a new article with its first size) or
+    // from the sizes.
+    void legaContabilita(Dataset* dataset);
+
+protected:
+    void dopoApertura() override;
+    bool eventFilter(QObject* oggetto, QEvent* event) override;
+
+private:
+    struct Pannello
+    {
+        QWidget* pannello = nullptr;
+        QToolButton* interruttore = nullptr;
+        QWidget* casa = nullptr;
+    };
+
+    void creaDettagli();
+    void creaContabilita();
+    void creaMagazzino();
+    void creaVarie();
+    void creaMovimenti();
+    void creaBarraStrumenti();
+    void creaStampe();
+    CampoTesto* nuovoCampo(QGridLayout* g, int riga, int colonna, const QString& etichetta, Dataset* dataset,
+                           const QString& nome, int larghezza = 0, int estensione = 1);
+    CampoLookup* nuovoLookup(QGridLayout* g, int riga, int colonna, const QString& etichetta, Dataset* lookup,
+                             const QList<QPair<QString, QString>>& legami, const QString& mostrata,
+                             const QList<ColonnaGriglia>& colonne, int estensione = 1);
+
+    void ArticoliNewRecord();
+    void ArticoliAfterPost(Dataset* dataset, bool inserito);
+    void statoArticoli();
+    void paginaCambiata();
+    void modificaManuale(bool giu);
+    void aggiornaSolaLetturaMagazzino();
+    void caricaFoto();
+    void scegliFoto();
+    void disponiPannelli();
+    void stampa(bool dettagli);
+    QColor coloreRiga(int riga) const;
+    [[nodiscard]] db::Value opzione(const QString& colonna);
+
+    bool m_modoMisure = true;
+    Dataset* m_contabile = nullptr;
+    std::unique_ptr<CatenaPrezzi> m_catena;
+    QHash<QString, CampoTesto*> m_campi;
+    QHash<QString, CampoLookup*> m_lookup;
+    QList<CampoDati*> m_campiContabili;
+    QList<CampoTesto*> m_valoriMagazzino;
+    QCheckBox* m_creazioneMisura = nullptr;
+    QToolButton* m_modificaManuale = nullptr;
+    QToolButton* m_btnCodBarre = nullptr;
+    QToolButton* m_btnPrezziNascosti = nullptr;
+    QToolButton* m_btnMappaMagazzino = nullptr;
+    QToolButton* m_btnPivot = nullptr;
+    QLineEdit* m_siglaCorrente = nullptr;
+    QWidget* m_paginaContabilita = nullptr;
+    QWidget* m_paginaVarie = nullptr;
+    QWidget* m_paginaMovimenti = nullptr;
+    GrigliaDati* m_grigliaMovimenti = nullptr;
+    QWidget* m_areaInferiore = nullptr;
+    QHBoxLayout* m_layoutInferiore = nullptr;
+    QHBoxLayout* m_layoutContabilita = nullptr;
+    QList<Pannello> m_pannelli;
+    QWidget* m_pnlContabilita = nullptr;
+    QWidget* m_pnlMagazzino = nullptr;
+    QWidget* m_pnlNote = nullptr;
+    QWidget* m_pnlFoto = nullptr;
+    QWidget* m_pnlMisure = nullptr;
+    QLabel* m_foto = nullptr;
+    QCheckBox* m_ridimensiona = nullptr;
+    QToolButton* m_btnPercorso = nullptr;
+};

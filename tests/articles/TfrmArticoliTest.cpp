@@ -1,0 +1,854 @@
+#include "TfrmArticoli.h"
+
+#include "../printing/PdfReader.h"
+#include "AreaFinestre.h"
+#include "AzioniDataset.h"
+#include "CampoLookup.h"
+#include "CampoTesto.h"
+#include "Dataset.h"
+#include "DialoghiFile.h"
+#include "GrigliaDati.h"
+#include "Messaggi.h"
+#include "Modale.h"
+#include "PageRenderer.h"
+#include "ProgrammaDiProva.h"
+#include "RicercaIncrementale.h"
+#include "RoutineComuni.h"
+#include "Sessione.h"
+#include "Statement.h"
+#include "TCustPreview.h"
+#include "TfrmMaster.h"
+#include "TfrmStampaAnagrafica.h"
+#include "Transaction.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The program on a fresh archive, working on 2004, with the articles window at hand.
+class Articoli : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (TestDatabase::serverMode())
+            GTEST_SKIP() << "windows are tested on the embedded database";
+        Messaggi::registra(true);
+        programma = std::make_unique<ProgrammaDiProva>(QList<int>{2003, 2004});
+        programma->scriviIni(QStringLiteral("[GENERALI]\nANNO=2004\n"));
+        m = programma->avvia();
+        m->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m.get()));
+    }
+    void TearDown() override
+    {
+        if (f)
+            f->azioni()->eseguiAnnulla();
+        if (m)
+            m->sessione().ArticoliModificati = false;
+        Messaggi::registra(false);
+    }
+
+    void apri()
+    {
+        QAction* a = m->azione("Magazzino +", "Articoli");
+        ASSERT_TRUE(a && a->isEnabled());
+        a->trigger();
+        QMdiSubWindow* sub = m->areaFinestre()->activeSubWindow();
+        ASSERT_TRUE(sub);
+        f = qobject_cast<TfrmArticoli*>(sub->widget());
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(sub->isMaximized());
+        f->griglia()->setFocus();
+    }
+
+    void esegui(const QString& sql, const db::Params& parametri = {})
+    {
+        db::Transaction tx(m->sessione().connessione());
+        tx.execute(sql, parametri);
+        tx.commit();
+    }
+    db::Value leggi(const QString& sql, const db::Params& parametri = {})
+    {
+        db::Transaction tx(m->sessione().connessione(), {.readOnly = true});
+        const auto r = tx.selectOne(sql, parametri);
+        return r ? r->value(0) : db::Value();
+    }
+    void articolo(int codice, const QString& descrizione, const QString& altro = {})
+    {
+        esegui(QStringLiteral("INSERT INTO ARTICOLI (CODICE, DESCRIZIONE) VALUES (:C, :D)"),
+               {{"C", codice}, {"D", descrizione}});
+        // The generator stays ahead of the codes given here, as it would for articles made by the window.
+        db::Transaction tx(m->sessione().connessione());
+        (void)tx.selectOne(QStringLiteral("SELECT GEN_ID(GEN_ARTICOLI, 1) FROM RDB$DATABASE"));
+        tx.commit();
+        if (!altro.isEmpty())
+            esegui(QStringLiteral("UPDATE ARTICOLI SET %1 WHERE CODICE = :C").arg(altro), {{"C", codice}});
+    }
+
+    static void tasto(int k, Qt::KeyboardModifiers mod = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), mod);
+    }
+    // Brings forward the page holding the field, empties it and types the text key by key.
+    void digita(QWidget* campo, const QString& testo)
+    {
+        for (int i = 0; i < f->pagine()->count(); ++i)
+            if (f->pagine()->widget(i)->isAncestorOf(campo))
+                f->pagine()->setCurrentIndex(i);
+        campo->setFocus();
+        // Selected without a key, so the only keys the field gets are those of the text.
+        auto* edit = qobject_cast<QLineEdit*>(campo);
+        if (edit)
+            edit->selectAll();
+        QTest::keyClicks(campo, testo);
+    }
+    QColor coloreRiga(int riga, int colonna = 1) const
+    {
+        return f->griglia()->model()->index(riga, colonna).data(Qt::BackgroundRole).value<QBrush>().color();
+    }
+    void modoSemplice() { esegui("UPDATE VALORIDEFAULT SET ARTICOLI_MISURE = 'N'"); }
+
+    std::unique_ptr<ProgrammaDiProva> programma;
+    std::unique_ptr<TfrmMaster> m;
+    TfrmArticoli* f = nullptr;
+};
+
+TEST_F(Articoli, TheListShowsItsColumnsAndPaintsRowsAtOrUnderTheMinimumStock)
+{
+    // Quantity against minimum stock: equal, one above, under, and no minimum at all.
+    articolo(1, "ALFA", "QUANTITA = 5, SCORTAMINIMA = 5");
+    articolo(2, "BETA", "QUANTITA = 6, SCORTAMINIMA = 5");
+    articolo(3, "GAMMA", "QUANTITA = 0.5, SCORTAMINIMA = 1");
+    articolo(4, "DELTA", "QUANTITA = 0, SCORTAMINIMA = NULL");
+    ASSERT_NO_FATAL_FAILURE(apri());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Archivio Articoli"));
+    EXPECT_EQ(f->minimumSize(), QSize(640, 530));
+    QStringList pagine;
+    for (int i = 0; i < f->pagine()->count(); ++i)
+        pagine << f->pagine()->tabText(i);
+    EXPECT_EQ(pagine, (QStringList{"&Elenco", "&Dettagli", "&Contabilità", "&Varie", "&Movimenti"}));
+
+    GrigliaDati* g = f->griglia();
+    const QStringList righe = g->layout();
+    ASSERT_EQ(righe.size(), 4) << "the hidden column is no part of the layout";
+    EXPECT_EQ(righe[0], "ATTIVO=WIDTH=47");
+    EXPECT_TRUE(righe[1].startsWith("DESCRIZIONE=WIDTH="));
+    EXPECT_EQ(righe[3], "PREZZOPUBBLICO=WIDTH=102");
+    EXPECT_TRUE(g->isColumnHidden(4)) << "SCORTAMINIMA serves the colouring only";
+
+    // Ordered by description.
+    QStringList descrizioni;
+    for (int r = 0; r < g->model()->rowCount(); ++r)
+        descrizioni << g->model()->index(r, 1).data().toString();
+    EXPECT_EQ(descrizioni, (QStringList{"ALFA", "BETA", "DELTA", "GAMMA"}));
+
+    const QColor rosso(255, 128, 128);
+    const struct
+    {
+        int riga;
+        bool colorata;
+    } casi[] = {{0, true}, {1, false}, {2, false}, {3, true}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(descrizioni[c.riga].toStdString());
+        for (int colonna = 0; colonna < 4; ++colonna)
+            EXPECT_EQ(coloreRiga(c.riga, colonna) == rosso, c.colorata);
+    }
+    EXPECT_NE(g->model()->headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(), rosso);
+
+    // Print enabled while browsing; the buttons whose windows come later stay disabled.
+    EXPECT_TRUE(f->btnStampa()->isEnabled());
+    EXPECT_FALSE(f->btnCodBarre()->isEnabled());
+    EXPECT_FALSE(f->btnPrezziNascosti()->isEnabled());
+    EXPECT_FALSE(f->btnMappaMagazzino()->isEnabled());
+    EXPECT_TRUE(f->voceStampa("Tabellare")->isEnabled());
+    EXPECT_TRUE(f->voceStampa("Dettagli")->isEnabled());
+    for (const char* voce :
+         {"Articoli", "Misure", "Piccole", "Normale", "Ridotto", "Pubblico", "Interno", "Interno (no CB)"}) {
+        QAction* a = f->voceStampa(QString::fromLatin1(voce));
+        ASSERT_TRUE(a) << voce;
+        EXPECT_FALSE(a->isEnabled()) << voce;
+    }
+    // The read-only copy of the current article's "Sigla".
+    esegui("UPDATE ARTICOLI SET SIGLA = 'GM' WHERE CODICE = 3");
+    f->Articoli->riapri();
+    ASSERT_TRUE(f->Articoli->posiziona("CODICE", 3));
+    EXPECT_EQ(f->siglaCorrente()->text(), "GM");
+    EXPECT_TRUE(f->siglaCorrente()->isReadOnly());
+
+    tasto(Qt::Key_F2);
+    EXPECT_FALSE(f->btnStampa()->isEnabled());
+}
+
+TEST_F(Articoli, ANewArticleTakesTheOptionsAndItsBarCode)
+{
+    esegui("INSERT INTO UNITAMISURA (CODICE, DESCRIZIONE) VALUES (7, 'PEZZI')");
+    const struct
+    {
+        const char* nome;
+        const char* opzioni;
+        bool codiceBarre;
+        bool unita;
+    } casi[] = {
+        {"bar code and unit", "UTILIZZOCODBARREART = 'S', C_UNITAMISURA = 7, RICARICO = 40, ALIQUOTAIVA = 10", true,
+         true},
+        {"neither", "UTILIZZOCODBARREART = 'N', C_UNITAMISURA = NULL, RICARICO = 25, ALIQUOTAIVA = NULL", false, false},
+    };
+    esegui(QStringLiteral("UPDATE VALORIDEFAULT SET %1").arg(QString::fromLatin1(casi[0].opzioni)));
+    ASSERT_NO_FATAL_FAILURE(apri());
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        esegui(QStringLiteral("UPDATE VALORIDEFAULT SET %1").arg(QString::fromLatin1(c.opzioni)));
+        f->pagine()->setCurrentWidget(f->paginaElenco());
+        f->griglia()->setFocus();
+        m->sessione().ArticoliModificati = false;
+        tasto(Qt::Key_F3);
+        ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Inserimento);
+        EXPECT_EQ(f->pagine()->currentWidget(), f->paginaDettagli());
+        EXPECT_EQ(QApplication::focusWidget(), f->campo("DESCRIZIONE"));
+        const QString codice = f->Articoli->valore("CODICEBARRE").toString();
+        if (c.codiceBarre) {
+            ASSERT_EQ(codice.size(), 13);
+            EXPECT_EQ(codice, CheckDigitEAN(codice.left(12)));
+        } else {
+            EXPECT_TRUE(f->Articoli->valore("CODICEBARRE").isNull());
+        }
+        EXPECT_EQ(f->Articoli->valore("RICARICO").toDouble(), c.unita ? 40.0 : 25.0);
+        EXPECT_EQ(f->Articoli->valore("PERC_IVA").toDouble(), c.unita ? 10.0 : 20.0);
+        EXPECT_EQ(f->Articoli->valore("C_UNITAMISURA").isNull(), !c.unita);
+        EXPECT_EQ(f->lookup("C_UNITAMISURA")->currentText(), c.unita ? QStringLiteral("PEZZI") : QString());
+        EXPECT_EQ(f->Articoli->valore("DATAULTIMAMODIFICA").toDateTime().date(), QDate::currentDate());
+
+        QTest::keyClicks(QApplication::focusWidget(), "maglia rossa");
+        EXPECT_EQ(f->campo("DESCRIZIONE")->text(), "MAGLIA ROSSA");
+        tasto(Qt::Key_F5);
+        ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione)
+            << Messaggi::testiMostrati().join('|').toStdString();
+        EXPECT_TRUE(m->sessione().ArticoliModificati);
+        const db::Value nuovo = f->Articoli->valore("CODICE");
+        EXPECT_EQ(leggi("SELECT DESCRIZIONE FROM ARTICOLI WHERE CODICE = :C", {{"C", nuovo}}).toString(),
+                  "MAGLIA ROSSA");
+        EXPECT_EQ(leggi("SELECT CODICEBARRE FROM ARTICOLI WHERE CODICE = :C", {{"C", nuovo}}).toString(), codice);
+    }
+}
+
+TEST_F(Articoli, CreazioneMisuraTypesThePricesOnTheArticleThenGivesItItsFirstSize)
+{
+    articolo(1, "AAA PRIMO");
+    articolo(2, "ZZZ ULTIMO");
+    ASSERT_NO_FATAL_FAILURE(apri());
+    ASSERT_TRUE(f->modoMisure());
+    EXPECT_FALSE(f->chkCreazioneMisura()->isHidden());
+    EXPECT_TRUE(f->chkCreazioneMisura()->isChecked());
+    EXPECT_EQ(f->datasetContabile(), f->Misure);
+
+    tasto(Qt::Key_F3);
+    EXPECT_EQ(f->datasetContabile(), f->Articoli) << "the new article's prices are typed on the article";
+    QTest::keyClicks(QApplication::focusWidget(), "MMM MEZZO");
+    esegui("UPDATE VALORIDEFAULT SET ALIQUOTAIVA = 20");
+    f->Articoli->impostaValore("RICARICO", 50.0);
+    f->Articoli->impostaValore("PERC_IVA", 20.0);
+    digita(f->campo("PREZZOACQUISTO"), "10");
+    EXPECT_EQ(f->Articoli->valore("PREZZOPUBBLICO").toMoney(), Money::fromInt(18));
+    f->campo("DESCRIZIONE")->setFocus();
+    tasto(Qt::Key_F5);
+    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << Messaggi::testiMostrati().join('|').toStdString();
+
+    const db::Value codice = f->Articoli->valore("CODICE");
+    EXPECT_EQ(f->Articoli->valore("DESCRIZIONE").toString(), "MMM MEZZO") << "back on the new article";
+    EXPECT_EQ(f->datasetContabile(), f->Misure);
+    EXPECT_EQ(leggi("SELECT COUNT(*) FROM ARTICOLI_DETT WHERE C_ARTICOLO = :C", {{"C", codice}}).toInt(), 1);
+    ASSERT_EQ(f->Misure->righeCaricate(), 1);
+    EXPECT_EQ(f->Misure->valore("PREZZOPUBBLICO").toMoney(), Money::fromInt(18));
+    EXPECT_EQ(f->campo("PREZZOPUBBLICO")->text(), "18,00") << "the panels follow the size again";
+
+    // Unchecked: no size, and the panels stay on the (empty) sizes.
+    f->chkCreazioneMisura()->setChecked(false);
+    tasto(Qt::Key_F3);
+    EXPECT_EQ(f->datasetContabile(), f->Misure);
+    QTest::keyClicks(QApplication::focusWidget(), "SENZA MISURA");
+    tasto(Qt::Key_F5);
+    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione);
+    EXPECT_EQ(leggi("SELECT COUNT(*) FROM ARTICOLI_DETT WHERE C_ARTICOLO = :C", {{"C", f->Articoli->valore("CODICE")}})
+                  .toInt(),
+              0);
+}
+
+TEST_F(Articoli, EditingStampsTheLastChangeAndASaveWritesOnlyWhatTheUserChanged)
+{
+    articolo(1, "ALFA", "DATAULTIMAMODIFICA = '2001-01-01 10:00:00', QUANTITA = 3, SCORTAMINIMA = 1");
+    modoSemplice();
+    ASSERT_NO_FATAL_FAILURE(apri());
+    tasto(Qt::Key_F2);
+    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Modifica);
+    EXPECT_EQ(f->pagine()->currentWidget(), f->paginaDettagli());
+    EXPECT_EQ(f->Articoli->valore("DATAULTIMAMODIFICA").toDateTime().date(), QDate::currentDate());
+    // Meanwhile the stock operations count a load into the article.
+    esegui("UPDATE ARTICOLI SET QUANTITA = 10 WHERE CODICE = 1");
+    digita(f->campo("SCORTAMINIMA"), "4");
+    tasto(Qt::Key_F5);
+    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << Messaggi::testiMostrati().join('|').toStdString();
+    EXPECT_EQ(leggi("SELECT SCORTAMINIMA FROM ARTICOLI WHERE CODICE = 1").toMoney(), Money::fromInt(4));
+    EXPECT_EQ(leggi("SELECT QUANTITA FROM ARTICOLI WHERE CODICE = 1").toMoney(), Money::fromInt(10))
+        << "a save never overwrites the stock the database counted";
+    EXPECT_EQ(leggi("SELECT CAST(DATAULTIMAMODIFICA AS DATE) FROM ARTICOLI WHERE CODICE = 1").toDate(),
+              QDate::currentDate());
+
+    // "&Dettagli" comes forward only from the list: an edit started on "&Contabilità" stays there.
+    f->pagine()->setCurrentWidget(f->paginaContabilita());
+    f->campo("SCORTAMINIMA")->setFocus();
+    tasto(Qt::Key_F2);
+    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Modifica);
+    EXPECT_EQ(f->pagine()->currentWidget(), f->paginaContabilita());
+}
+
+TEST_F(Articoli, ModificaManualeUnlocksTheStockValuesOnlyAfterYes)
+{
+    articolo(1, "ALFA", "QUANTITA = 3");
+    modoSemplice();
+    ASSERT_NO_FATAL_FAILURE(apri());
+    tasto(Qt::Key_F2);
+    const QStringList valori = {"QUANTITAACQ", "QUANTITAVEN", "VALOREACQ", "VALOREVEN", "QUANTITA", "VALOREMAGAZZINO"};
+    const auto solaLettura = [&] {
+        QList<bool> l;
+        for (const QString& c : valori)
+            l << f->campo(c)->isReadOnly();
+        return l;
+    };
+    const QList<bool> tutte(valori.size(), true);
+    const QList<bool> nessuna(valori.size(), false);
+    EXPECT_EQ(solaLettura(), tutte);
+    EXPECT_FALSE(f->campo("SCORTAMINIMA")->isReadOnly());
+
+    Messaggi::azzera();
+    Messaggi::accodaRisposta(Messaggi::Risposta::No);
+    f->btnModificaManuale()->click();
+    ASSERT_EQ(Messaggi::testiMostrati(),
+              QStringList{"ATTENZIONE !!!!!!! LA MODIFICA DI QUESTI VALORI PUO'\n"
+                          "CREARE INCONGRUENZE NELLA CONTABILITA' DI MAGAZZINO\nContinuo lo stesso?"});
+    EXPECT_FALSE(f->btnModificaManuale()->isChecked());
+    EXPECT_EQ(solaLettura(), tutte);
+
+    Messaggi::accodaRisposta(Messaggi::Risposta::Si);
+    f->btnModificaManuale()->click();
+    EXPECT_TRUE(f->btnModificaManuale()->isChecked());
+    EXPECT_EQ(solaLettura(), nessuna);
+    digita(f->campo("QUANTITA"), "7");
+    tasto(Qt::Key_F5);
+    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione);
+    EXPECT_EQ(leggi("SELECT QUANTITA FROM ARTICOLI WHERE CODICE = 1").toMoney(), Money::fromInt(7));
+    EXPECT_FALSE(f->btnModificaManuale()->isChecked()) << "the toggle goes up with the edit";
+    EXPECT_EQ(solaLettura(), tutte);
+}
+
+// The price chain, typed through the accounting panel of an article in plain mode.
+TEST_F(Articoli, ThePriceChainFollowsTheEditThatReceivedTheKey)
+{
+    articolo(1, "ALFA");
+    modoSemplice();
+    ASSERT_NO_FATAL_FAILURE(apri());
+    const QString base = QStringLiteral(
+        "AGGIORNAMENTOPREZZI = 'S', PREZZOACQUISTO = 10, SCONTO1 = 10, SCONTO2 = 0, SCONTO3 = 0, SPESETRASPORTO = 0, "
+        "PREZZOACQUISTONETTO = 9, RICARICO = 50, PREZZOVENDITA = 13.5, SCONTOVENDITA = 0, PREZZOSCONTATO = 13.5, "
+        "PERC_IVA = 20, PREZZOPUBBLICO = 16.2, PREZZOCATALOGO = 32.4, QUANTITA = 2, QUANTITAACQ = 3, "
+        "QUANTITAVEN = 4, VALOREACQ = 0, VALOREVEN = 0, VALOREMAGAZZINO = 0");
+    const struct
+    {
+        const char* nome;
+        const char* riga; // changes to the base row
+        const char* campo;
+        const char* testo;
+        QList<QPair<QString, QString>> attesi; // column, value ("-" for null)
+    } casi[] = {
+        {"A: the worked example",
+         "PREZZOACQUISTONETTO = 0, PREZZOVENDITA = 0, PREZZOSCONTATO = 0, "
+         "PREZZOPUBBLICO = 0, PREZZOCATALOGO = 0",
+         "PREZZOACQUISTO",
+         "10,00",
+         {{"PREZZOACQUISTONETTO", "9"},
+          {"PREZZOVENDITA", "13,5"},
+          {"PREZZOSCONTATO", "13,5"},
+          {"PREZZOPUBBLICO", "16,2"},
+          {"PREZZOCATALOGO", "32,4"},
+          {"VALOREACQ", "27"},
+          {"VALOREVEN", "54"},
+          {"VALOREMAGAZZINO", "18"}}},
+        {"A: each step rounded halves to even",
+         "SCONTO1 = 50, RICARICO = 0, PERC_IVA = 0",
+         "PREZZOACQUISTO",
+         "10,0001",
+         {{"PREZZOACQUISTONETTO", "5,0001"}, {"PREZZOVENDITA", "5,0001"}, {"PREZZOCATALOGO", "10,0002"}}},
+        {"A: the typed markup rounded to four decimals",
+         "SCONTO1 = 0, PREZZOACQUISTO = 10000",
+         "RICARICO",
+         "33,33335",
+         {{"PREZZOACQUISTONETTO", "10000"}, {"PREZZOVENDITA", "13333,34"}}},
+        {"A: an unreadable markup keeps the net price already assigned",
+         "PREZZOACQUISTONETTO = 0",
+         "RICARICO",
+         "x",
+         {{"PREZZOACQUISTONETTO", "9"}, {"PREZZOVENDITA", "13,5"}, {"VALOREACQ", "0"}}},
+        {"A: a null Sconto 2 stops before any price",
+         "SCONTO2 = NULL, PREZZOACQUISTONETTO = 1",
+         "PREZZOACQUISTO",
+         "20",
+         {{"PREZZOACQUISTONETTO", "1"}, {"PREZZOVENDITA", "13,5"}, {"PREZZOPUBBLICO", "16,2"}}},
+        {"B: wholesale price derives the markup",
+         "PREZZOACQUISTONETTO = 10",
+         "PREZZOVENDITA",
+         "15",
+         {{"RICARICO", "50"}, {"PREZZOSCONTATO", "15"}, {"PREZZOPUBBLICO", "18"}, {"PREZZOCATALOGO", "36"}}},
+        {"B: zero net price leaves the markup",
+         "PREZZOACQUISTONETTO = 0, RICARICO = 7",
+         "PREZZOVENDITA",
+         "15",
+         {{"RICARICO", "7"}, {"PREZZOSCONTATO", "15"}, {"PREZZOPUBBLICO", "18"}, {"PREZZOCATALOGO", "36"}}},
+        {"B: sales discount",
+         "",
+         "SCONTOVENDITA",
+         "10",
+         {{"RICARICO", "50"}, {"PREZZOSCONTATO", "12,15"}, {"PREZZOPUBBLICO", "14,58"}, {"PREZZOCATALOGO", "29,16"}}},
+        {"C: discounted price derives the sales discount",
+         "PREZZOVENDITA = 20",
+         "PREZZOSCONTATO",
+         "10",
+         {{"SCONTOVENDITA", "50"}, {"PREZZOPUBBLICO", "12"}, {"PREZZOCATALOGO", "24"}, {"VALOREVEN", "40"}}},
+        {"C: VAT rate",
+         "",
+         "PERC_IVA",
+         "10",
+         {{"SCONTOVENDITA", "0"}, {"PREZZOPUBBLICO", "14,85"}, {"PREZZOCATALOGO", "29,7"}}},
+        {"D: public price 12,00 at VAT 20",
+         "PREZZOVENDITA = 20",
+         "PREZZOPUBBLICO",
+         "12,00",
+         {{"PREZZOSCONTATO", "10"}, {"SCONTOVENDITA", "50"}, {"PREZZOCATALOGO", "24"}}},
+        {"E: catalogue price runs only the values",
+         "PREZZOACQUISTONETTO = 2",
+         "PREZZOCATALOGO",
+         "99",
+         {{"PREZZOCATALOGO", "99"},
+          {"PREZZOPUBBLICO", "16,2"},
+          {"VALOREACQ", "6"},
+          {"VALOREVEN", "54"},
+          {"VALOREMAGAZZINO", "4"}}},
+        {"AGGIORNAMENTOPREZZI N changes nothing else",
+         "AGGIORNAMENTOPREZZI = 'N'",
+         "PREZZOACQUISTO",
+         "50",
+         {{"PREZZOACQUISTO", "50"}, {"PREZZOACQUISTONETTO", "9"}, {"PREZZOCATALOGO", "32,4"}, {"VALOREACQ", "0"}}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        esegui(QStringLiteral("UPDATE ARTICOLI SET %1 WHERE CODICE = 1").arg(base));
+        if (*c.riga)
+            esegui(QStringLiteral("UPDATE ARTICOLI SET %1 WHERE CODICE = 1").arg(QString::fromLatin1(c.riga)));
+        f->Articoli->riapri();
+        ASSERT_EQ(f->datasetContabile(), f->Articoli);
+        f->griglia()->setFocus();
+        tasto(Qt::Key_F2);
+        ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Modifica);
+        digita(f->campo(QString::fromLatin1(c.campo)), QString::fromLatin1(c.testo));
+        for (const auto& [colonna, atteso] : c.attesi) {
+            SCOPED_TRACE(colonna.toStdString());
+            const db::Value v = f->Articoli->valore(colonna);
+            if (v.type() == db::Value::Type::Double)
+                EXPECT_NEAR(v.toDouble(), QString(atteso).replace(',', '.').toDouble(), 1e-9);
+            else
+                EXPECT_EQ(v.toMoney(), *Money::parse(atteso)) << v.toMoney().toString(4).toStdString();
+        }
+        f->azioni()->eseguiAnnulla();
+    }
+}
+
+TEST_F(Articoli, LookupsOfferOnlyTheSubCategoriesAndShelvesOfTheChosenOnes)
+{
+    esegui("INSERT INTO CATEGORIE (CODICE, DESCRIZIONE) VALUES (1, 'ABBIGLIAMENTO')");
+    esegui("INSERT INTO CATEGORIE (CODICE, DESCRIZIONE) VALUES (2, 'CASA')");
+    esegui("INSERT INTO CATEGORIE_DETT (C_CATEGORIA, CODICE, DESCRIZIONE) VALUES (1, 1, 'MAGLIE')");
+    esegui("INSERT INTO CATEGORIE_DETT (C_CATEGORIA, CODICE, DESCRIZIONE) VALUES (2, 1, 'TAVOLA')");
+    esegui("INSERT INTO CATEGORIE_DETT (C_CATEGORIA, CODICE, DESCRIZIONE) VALUES (2, 2, 'LETTO')");
+    esegui("INSERT INTO FORNITORI (CODICE, RAGIONESOCIALE) VALUES (1, 'TESSITURA ROSSI SRL')");
+    articolo(1, "ALFA", "C_CATEGORIA = 1, C_CATEGORIA_DETT = 1, C_FORNITORE = 1");
+    ASSERT_NO_FATAL_FAILURE(apri());
+    EXPECT_EQ(f->lookup("C_CATEGORIA")->currentText(), "ABBIGLIAMENTO");
+    EXPECT_EQ(f->lookup("C_CATEGORIA_DETT")->currentText(), "MAGLIE");
+    EXPECT_EQ(f->lookup("C_FORNITORE")->currentText(), "TESSITURA ROSSI SRL");
+
+    tasto(Qt::Key_F2);
+    // A category added meanwhile is there at the next drop-down.
+    esegui("INSERT INTO CATEGORIE (CODICE, DESCRIZIONE) VALUES (3, 'BAGNO')");
+    CampoLookup* categoria = f->lookup("C_CATEGORIA");
+    categoria->showPopup();
+    categoria->hidePopup();
+    ASSERT_EQ(categoria->lookup()->righeCaricate(), 3);
+    ASSERT_TRUE(categoria->scegli(2)) << "CASA";
+    EXPECT_EQ(f->Articoli->valore("C_CATEGORIA").toInt(), 2);
+    EXPECT_TRUE(f->Articoli->valore("C_CATEGORIA_DETT").isNull()) << "the old sub-category belongs to another";
+    CampoLookup* sotto = f->lookup("C_CATEGORIA_DETT");
+    sotto->showPopup();
+    sotto->hidePopup();
+    QStringList offerte;
+    for (int r = 0; r < sotto->lookup()->righeCaricate(); ++r)
+        offerte << sotto->lookup()->valoreRiga(r, "DESCRIZIONE").toString();
+    EXPECT_EQ(offerte, (QStringList{"LETTO", "TAVOLA"}));
+    ASSERT_TRUE(sotto->scegli(0));
+    tasto(Qt::Key_F5);
+    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << Messaggi::testiMostrati().join('|').toStdString();
+    EXPECT_EQ(leggi("SELECT C_CATEGORIA || '/' || C_CATEGORIA_DETT FROM ARTICOLI WHERE CODICE = 1").toString(), "2/2");
+    EXPECT_EQ(sotto->currentText(), "LETTO");
+
+    // The same for the warehouse and its shelves.
+    esegui("INSERT INTO MAGAZZINI (CODICE, DESCRIZIONE) VALUES (1, 'NEGOZIO')");
+    esegui("INSERT INTO MAGAZZINI (CODICE, DESCRIZIONE) VALUES (2, 'DEPOSITO')");
+    esegui("INSERT INTO SCAFFALI (C_MAGAZZINO, CODICE, DESCRIZIONE) VALUES (1, 1, 'VETRINA')");
+    esegui("INSERT INTO SCAFFALI (C_MAGAZZINO, CODICE, DESCRIZIONE) VALUES (2, 1, 'SCAFFALE ALTO')");
+    tasto(Qt::Key_F2);
+    CampoLookup* magazzino = f->lookup("C_MAGAZZINO");
+    magazzino->showPopup();
+    magazzino->hidePopup();
+    ASSERT_EQ(magazzino->lookup()->valoreRiga(0, "DESCRIZIONE").toString(), "DEPOSITO");
+    ASSERT_TRUE(magazzino->scegli(0));
+    CampoLookup* scaffale = f->lookup("C_SCAFFALE");
+    scaffale->showPopup();
+    scaffale->hidePopup();
+    ASSERT_EQ(scaffale->lookup()->righeCaricate(), 1);
+    EXPECT_EQ(scaffale->lookup()->valoreRiga(0, "DESCRIZIONE").toString(), "SCAFFALE ALTO");
+    ASSERT_TRUE(scaffale->scegli(0));
+    tasto(Qt::Key_F5);
+    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << Messaggi::testiMostrati().join('|').toStdString();
+    EXPECT_EQ(leggi("SELECT C_MAGAZZINO || '/' || C_SCAFFALE FROM ARTICOLI WHERE CODICE = 1").toString(), "2/1");
+    EXPECT_EQ(scaffale->currentText(), "SCAFFALE ALTO");
+}
+
+TEST_F(Articoli, TogglesMovePanelsIntoTheLowerAreaAndBackHome)
+{
+    articolo(1, "ALFA");
+    ASSERT_NO_FATAL_FAILURE(apri());
+    const auto casa = [this](int i) { return f->pannello(i)->parentWidget(); };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(casa(i), f->paginaVarie()) << i;
+    for (int i = 3; i < 5; ++i)
+        EXPECT_EQ(casa(i), f->paginaContabilita()) << i;
+    // On "&Varie": 230 x 200, two per row.
+    EXPECT_EQ(f->pannello(0)->geometry(), QRect(0, 0, 230, 200));
+    EXPECT_EQ(f->pannello(1)->geometry(), QRect(238, 0, 230, 200));
+    EXPECT_EQ(f->pannello(2)->geometry(), QRect(0, 200, 230, 200));
+
+    f->pagine()->setCurrentWidget(f->paginaDettagli());
+    f->interruttore(3)->click();
+    f->interruttore(1)->click();
+    EXPECT_EQ(casa(3), f->areaInferiore());
+    EXPECT_EQ(casa(1), f->areaInferiore());
+    QTRY_VERIFY(f->pannello(1)->isVisible() && f->pannello(3)->isVisible());
+    QTRY_VERIFY(f->pannello(1)->x() < f->pannello(3)->x());
+    EXPECT_NEAR(f->pannello(1)->width(), f->pannello(3)->width(), 2);
+    // The panels left at home close up.
+    EXPECT_EQ(f->pannello(2)->geometry(), QRect(238, 0, 230, 200));
+
+    f->interruttore(3)->click();
+    EXPECT_EQ(casa(3), f->paginaContabilita());
+    f->interruttore(1)->click();
+    EXPECT_EQ(casa(1), f->paginaVarie());
+    EXPECT_EQ(f->pannello(1)->geometry(), QRect(238, 0, 230, 200));
+}
+
+TEST_F(Articoli, TheMovementsPageReadsOnlyWhileShown)
+{
+    articolo(1, "ALFA");
+    articolo(2, "BETA");
+    ASSERT_NO_FATAL_FAILURE(apri());
+    EXPECT_FALSE(f->Movimenti->aperto());
+    f->Articoli->successivo();
+    EXPECT_FALSE(f->Movimenti->aperto());
+    f->pagine()->setCurrentWidget(f->paginaMovimenti());
+    EXPECT_TRUE(f->Movimenti->aperto());
+    EXPECT_EQ(f->grigliaMovimenti()->font().family(), "Arial");
+    EXPECT_EQ(f->grigliaMovimenti()->font().pointSize(), 8);
+    f->pagine()->setCurrentWidget(f->paginaElenco());
+    EXPECT_FALSE(f->Movimenti->aperto());
+}
+
+TEST_F(Articoli, TheMovementsPageListsTheArticlesLoadsAndUnloadsOfTheWorkingYear)
+{
+    esegui("INSERT INTO CLIENTI (CODICE, NOMINATIVO) VALUES (1, 'ROSSI MARIO')");
+    articolo(1, "MAGLIA");
+    articolo(2, "CAPPELLO");
+    esegui("INSERT INTO ARTICOLI_DETT (C_ARTICOLO, CODICE, MISURA) VALUES (1, 1, 'XL')");
+    esegui("INSERT INTO ARTICOLI_DETT (C_ARTICOLO, CODICE, MISURA) VALUES (2, 2, 'UNICA')");
+    const auto movimento = [this](int anno, const char* data, int codice, const char* causale, int articolo, int misura,
+                                  int quantita, int totale) {
+        const QDate giorno = QDate::fromString(QString::fromLatin1(data), Qt::ISODate);
+        esegui("INSERT INTO MOVIMENTI_MAG (ANNO, DATA, CODICE, C_CAUSALE, FLAG_CARICO, FLAG_SCARICO, C_CLIENTE, "
+               "DES_CLIENTE) SELECT :ANNO, :DATA, :CODICE, C.CODICE, C.FLAG_CARICO, C.FLAG_SCARICO, 1, 'ROSSI MARIO' "
+               "FROM CAUSALI_MAGAZZINO C WHERE C.SIGLA = :CAUSALE",
+               {{"ANNO", anno}, {"DATA", giorno}, {"CODICE", codice}, {"CAUSALE", causale}});
+        esegui("INSERT INTO MOVIMENTI_MAG_DETTAGLI (ANNO, DATA, C_MOVIMENTO, C_CAUSALE, FLAG_CARICO, FLAG_SCARICO, "
+               "C_ARTICOLO, C_MISURA, QUANTITA, TOTALE) "
+               "SELECT ANNO, DATA, CODICE, C_CAUSALE, FLAG_CARICO, FLAG_SCARICO, :ARTICOLO, :MISURA, :Q, :TOTALE "
+               "FROM MOVIMENTI_MAG WHERE CODICE = :CODICE",
+               {{"ARTICOLO", articolo}, {"MISURA", misura}, {"Q", quantita}, {"TOTALE", totale}, {"CODICE", codice}});
+    };
+    movimento(2004, "2004-03-25", 102, "VENDITA", 1, 1, 2, 20);
+    movimento(2004, "2004-03-10", 101, "CARICO", 1, 1, 5, 50);
+    movimento(2003, "2003-12-20", 90, "VENDITA", 1, 1, 1, 7);  // another year
+    movimento(2004, "2004-03-12", 103, "VENDITA", 2, 2, 1, 9); // another article
+    ASSERT_NO_FATAL_FAILURE(apri());
+    ASSERT_EQ(f->Articoli->valore("DESCRIZIONE").toString(), "CAPPELLO");
+    ASSERT_TRUE(f->Articoli->posiziona("CODICE", 1));
+    f->pagine()->setCurrentWidget(f->paginaMovimenti());
+    GrigliaDati* g = f->grigliaMovimenti();
+    QStringList titoli;
+    for (int c = 0; c < g->model()->columnCount(); ++c)
+        titoli << g->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_EQ(titoli, (QStringList{"Data", "N° Mov.", "Articolo", "Operazione", "Cliente", "Qtà", "Totale", "Note"}));
+    QStringList righe;
+    for (int r = 0; r < g->model()->rowCount(); ++r) {
+        QStringList celle;
+        for (int c : {0, 1, 4, 6})
+            celle << g->model()->index(r, c).data().toString();
+        righe << celle.join('|');
+    }
+    EXPECT_EQ(righe, (QStringList{"10/03/2004|101|ROSSI MARIO|50,00", "25/03/2004|102|ROSSI MARIO|20,00"}));
+    EXPECT_TRUE(g->model()->index(0, 2).data().toString().startsWith("MAGLIA"));
+    EXPECT_FALSE(g->model()->index(0, 3).data().toString().isEmpty()) << "the stock reason";
+}
+
+TEST_F(Articoli, ThePrintoutOfAFilteredListHoldsOnlyItsArticlesInListOrder)
+{
+    articolo(1, "MAGLIA ROSSA", "SIGLA = 'MR', PREZZOPUBBLICO = 12.5");
+    articolo(2, "MAGLIA BLU", "SIGLA = 'MB', PREZZOPUBBLICO = 10");
+    articolo(3, "CAPPELLO", "SIGLA = 'CP', PREZZOPUBBLICO = 7");
+    ASSERT_NO_FATAL_FAILURE(apri());
+    tasto(Qt::Key_F8);
+    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Ricerca);
+    digita(f->campo("DESCRIZIONE"), "MAGLIA");
+    f->azioni()->eseguiConferma();
+    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione);
+    ASSERT_TRUE(f->lblFiltro()->isVisible());
+    f->Articoli->ordina("DESCRIZIONE", true);
+
+    const auto anteprime = [] {
+        QList<TCustPreview*> l;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<TCustPreview*>(w); p && p->isVisible())
+                l << p;
+        return l;
+    };
+    QString conferma;
+    int risposta = QDialog::Rejected;
+    Modale::impostaGestore([&](QDialog* d) {
+        if (auto* s = qobject_cast<TfrmStampaAnagrafica*>(d))
+            conferma = s->lblFiltro()->text() + '|' + s->lblRecord()->text();
+        return risposta;
+    });
+    // "Annulla" on the confirmation prints nothing.
+    f->btnStampa()->click();
+    EXPECT_EQ(conferma, "Archivio filtrato : SI|Record interessati all'operazione di stampa : 2");
+    EXPECT_TRUE(anteprime().isEmpty());
+
+    risposta = QDialog::Accepted;
+    const struct
+    {
+        const char* voce;
+        QStringList titoli; // column titles, in order
+    } casi[] = {{"Tabellare", {"Sigla", "Descrizione", "Posizione", "Quantità", "P.Pubblico"}},
+                {"Dettagli", {"Codice Barre", "Categoria", "Magazzino", "Fornitore"}}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.voce);
+        conferma.clear();
+        f->voceStampa(QString::fromLatin1(c.voce))->trigger();
+        EXPECT_EQ(conferma, "Archivio filtrato : SI|Record interessati all'operazione di stampa : 2");
+        const QList<TCustPreview*> aperte = anteprime();
+        ASSERT_EQ(aperte.size(), 1);
+        QTemporaryDir cartella;
+        ASSERT_TRUE(PageRenderer::writePdf(aperte.first()->documento(), cartella.filePath("stampa.pdf")));
+        aperte.first()->close();
+        const PdfDocument pdf = PdfDocument::read(cartella.filePath("stampa.pdf"));
+        ASSERT_FALSE(pdf.pages.isEmpty());
+        const QString testo = pdf.pages.join('\n');
+        EXPECT_TRUE(testo.contains("Anagrafica Articoli"));
+        for (const QString& t : c.titoli)
+            EXPECT_TRUE(testo.contains(t)) << t.toStdString();
+        const qsizetype rossa = testo.indexOf("MAGLIA ROSSA");
+        const qsizetype blu = testo.indexOf("MAGLIA BLU");
+        EXPECT_GE(rossa, 0);
+        EXPECT_GT(blu, rossa) << "descending, as the list";
+        EXPECT_FALSE(testo.contains("CAPPELLO"));
+        EXPECT_TRUE(testo.contains("12,50"));
+    }
+    Modale::impostaGestore({});
+}
+
+TEST_F(Articoli, AnArticleMadeInPlainModeCanBeChosenAsAnArticleAndSizePair)
+{
+    modoSemplice();
+    ASSERT_NO_FATAL_FAILURE(apri());
+    EXPECT_FALSE(f->modoMisure());
+    EXPECT_TRUE(f->chkCreazioneMisura()->isHidden());
+    EXPECT_TRUE(f->interruttore(2)->isHidden());
+    EXPECT_EQ(f->datasetContabile(), f->Articoli);
+    tasto(Qt::Key_F3);
+    EXPECT_EQ(f->datasetContabile(), f->Articoli);
+    QTest::keyClicks(QApplication::focusWidget(), "SCIARPA");
+    digita(f->campo("PREZZOPUBBLICO"), "24");
+    tasto(Qt::Key_F5);
+    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << Messaggi::testiMostrati().join('|').toStdString();
+    const db::Value codice = f->Articoli->valore("CODICE");
+    EXPECT_EQ(leggi("SELECT COUNT(*) FROM ARTICOLI_MISURE WHERE C_ARTICOLO = :C", {{"C", codice}}).toInt(), 1);
+    EXPECT_EQ(leggi("SELECT PREZZOPUBBLICO FROM ARTICOLI_DETT WHERE C_ARTICOLO = :C", {{"C", codice}}).toMoney(),
+              Money::fromInt(24));
+}
+
+TEST_F(Articoli, ThePhotoLoadsFromItsPathAndLeavingTheNotesSaves)
+{
+    QTemporaryDir cartella;
+    const QString foto = cartella.filePath("foto.png");
+    QImage immagine(40, 30, QImage::Format_RGB32);
+    immagine.fill(Qt::blue);
+    ASSERT_TRUE(immagine.save(foto));
+    const QString rotta = cartella.filePath("rotta.png");
+    QFile f2(rotta);
+    ASSERT_TRUE(f2.open(QIODevice::WriteOnly));
+    f2.write("not a picture");
+    f2.close();
+    articolo(1, "ALFA", QStringLiteral("PERCORSOFOTO = '%1'").arg(foto));
+    articolo(2, "BETA", QStringLiteral("PERCORSOFOTO = '%1'").arg(rotta));
+    articolo(3, "GAMMA", "PERCORSOFOTO = '/nessuna/cartella/foto.png'");
+    ASSERT_NO_FATAL_FAILURE(apri());
+    const struct
+    {
+        int codice;
+        bool foto;
+    } casi[] = {{1, true}, {2, false}, {3, false}};
+    Messaggi::azzera();
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.codice);
+        ASSERT_TRUE(f->Articoli->posiziona("CODICE", c.codice));
+        EXPECT_EQ(!f->foto()->pixmap().isNull(), c.foto);
+    }
+    EXPECT_TRUE(Messaggi::testiMostrati().isEmpty());
+
+    // The path dialog only while editing; cancelled with a path set, it asks whether to drop the photo.
+    ASSERT_TRUE(f->Articoli->posiziona("CODICE", 1));
+    DialoghiFile::registra(true);
+    f->btnPercorsoFoto()->click();
+    EXPECT_TRUE(DialoghiFile::richieste().isEmpty());
+    f->griglia()->setFocus();
+    tasto(Qt::Key_F2);
+    DialoghiFile::accodaFile(QString());
+    Messaggi::accodaRisposta(Messaggi::Risposta::Si);
+    f->btnPercorsoFoto()->click();
+    ASSERT_EQ(DialoghiFile::richieste().size(), 1);
+    EXPECT_EQ(DialoghiFile::richieste().first().titolo,
+              QStringLiteral("Selezionare l'immagine da associare all'articolo"));
+    EXPECT_EQ(Messaggi::testiMostrati(), QStringList{"Annullo la foto associata?"});
+    EXPECT_TRUE(f->Articoli->valore("PERCORSOFOTO").isNull());
+    EXPECT_TRUE(f->foto()->pixmap().isNull());
+    DialoghiFile::accodaFile(foto);
+    f->btnPercorsoFoto()->click();
+    EXPECT_EQ(f->Articoli->valore("PERCORSOFOTO").toString(), foto);
+    EXPECT_FALSE(f->foto()->pixmap().isNull());
+    DialoghiFile::registra(false);
+
+    // Leaving the notes saves the article.
+    auto* note = f->findChild<QWidget*>("NOTE");
+    ASSERT_TRUE(note);
+    f->pagine()->setCurrentWidget(f->paginaVarie());
+    note->setFocus();
+    QTest::keyClicks(note, "FRAGILE");
+    f->campo("PERCORSOFOTO")->setFocus();
+    QTRY_COMPARE(f->Articoli->stato(), Dataset::Stato::Consultazione);
+    EXPECT_EQ(leggi("SELECT NOTE FROM ARTICOLI WHERE CODICE = 1").toString(), "FRAGILE");
+    EXPECT_EQ(leggi("SELECT PERCORSOFOTO FROM ARTICOLI WHERE CODICE = 1").toString(), foto);
+
+    // So does leaving the short notes.
+    f->griglia()->setFocus();
+    tasto(Qt::Key_F2);
+    digita(f->campo("NOTEBREVI"), "vetrina");
+    f->campo("POSIZIONE")->setFocus();
+    QTRY_COMPARE(f->Articoli->stato(), Dataset::Stato::Consultazione);
+    EXPECT_EQ(leggi("SELECT NOTEBREVI FROM ARTICOLI WHERE CODICE = 1").toString(), "vetrina");
+
+    // "Ridimensiona" stretches the picture to its frame.
+    EXPECT_FALSE(f->foto()->hasScaledContents());
+    f->chkRidimensiona()->click();
+    EXPECT_TRUE(f->foto()->hasScaledContents());
+    EXPECT_LE(f->foto()->maximumWidth(), 250);
+    EXPECT_LE(f->foto()->maximumHeight(), 220);
+}
+
+TEST_F(Articoli, HundredThousandArticlesOpenAtOnceAndSearchesUseIndexes)
+{
+    esegui("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 100000) DO BEGIN "
+           "INSERT INTO ARTICOLI (CODICE, DESCRIZIONE, SIGLA, CODICEBARRE) VALUES (NEXT VALUE FOR GEN_ARTICOLI, "
+           "'ARTICOLO ' || LPAD(:I, 6, '0'), 'S' || :I, '80' || LPAD(:I, 11, '0')); I = I + 1; END END");
+    ASSERT_NO_FATAL_FAILURE(apri());
+    EXPECT_LE(f->Articoli->righeCaricate(), 400) << "only what the list shows, and a block ahead";
+    EXPECT_TRUE(f->Articoli->altreRighe());
+    {
+        db::Statement lista(f->transazioneLista(), f->Articoli->istruzione().sql + " ORDER BY DESCRIZIONE ASC");
+        EXPECT_TRUE(lista.plan().contains("ORDER IX_ARTICOLI_DESCRIZIONE")) << lista.plan().toStdString();
+    }
+
+    f->ricercaIncrementale()->setFocus();
+    QTest::keyClicks(f->ricercaIncrementale(), "articolo 04321");
+    EXPECT_EQ(f->Articoli->valore("DESCRIZIONE").toString(), "ARTICOLO 043210");
+    EXPECT_LE(f->Articoli->righeCaricate(), 44000);
+    db::Params p;
+    db::Statement cerca(f->transazioneLista(), f->Articoli->sqlPrefisso(&p, "ARTICOLO"));
+    EXPECT_TRUE(cerca.plan().contains("IX_ARTICOLI_DESCRIZIONE")) << cerca.plan().toStdString();
+    EXPECT_FALSE(cerca.plan().contains("NATURAL")) << cerca.plan().toStdString();
+
+    // A search by bar code answers through its index.
+    f->griglia()->setFocus();
+    tasto(Qt::Key_F8);
+    digita(f->campo("CODICEBARRE"), "8000000077777");
+    f->azioni()->eseguiConferma();
+    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione);
+    EXPECT_EQ(f->Articoli->valore("DESCRIZIONE").toString(), "ARTICOLO 077777");
+    const IstruzioneDati istruzione = f->Articoli->istruzione();
+    db::Statement codice(f->transazioneLista(), istruzione.sql);
+    EXPECT_TRUE(codice.plan().contains("IX_ARTICOLI_CODICEBARRE")) << codice.plan().toStdString();
+    EXPECT_FALSE(codice.plan().contains("NATURAL")) << codice.plan().toStdString();
+}
+
+TEST_F(Articoli, InSizesModeTheAccountingPanelEditsTheCurrentSize)
+{
+    articolo(1, "MAGLIA", "PREZZOACQUISTO = 1, PREZZOPUBBLICO = 1");
+    esegui("INSERT INTO ARTICOLI_DETT (C_ARTICOLO, CODICE, MISURA, PREZZOACQUISTO, SCONTO1, SCONTO2, SCONTO3, "
+           "SPESETRASPORTO, RICARICO, SCONTOVENDITA, PERC_IVA, QUANTITA, QUANTITAACQ, QUANTITAVEN) "
+           "VALUES (1, 1, 'XL', 0, 10, 0, 0, 0, 50, 0, 20, 1, 0, 0)");
+    ASSERT_NO_FATAL_FAILURE(apri());
+    ASSERT_EQ(f->datasetContabile(), f->Misure);
+    ASSERT_EQ(f->Misure->righeCaricate(), 1);
+    tasto(Qt::Key_F2, Qt::ShiftModifier);
+    ASSERT_EQ(f->Misure->stato(), Dataset::Stato::Modifica);
+    EXPECT_FALSE(f->pnlMaster()->isEnabled()) << "the article waits for the size";
+    digita(f->campo("PREZZOACQUISTO"), "10");
+    EXPECT_EQ(f->Misure->valore("PREZZOPUBBLICO").toMoney(), *Money::parse("16,2"));
+    EXPECT_EQ(f->Misure->valore("VALOREMAGAZZINO").toMoney(), Money::fromInt(9));
+    tasto(Qt::Key_F5, Qt::ShiftModifier);
+    ASSERT_EQ(f->Misure->stato(), Dataset::Stato::Consultazione) << Messaggi::testiMostrati().join('|').toStdString();
+    EXPECT_TRUE(f->pnlMaster()->isEnabled());
+    EXPECT_TRUE(m->sessione().ArticoliModificati);
+    EXPECT_EQ(leggi("SELECT PREZZOCATALOGO FROM ARTICOLI_DETT WHERE C_ARTICOLO = 1").toMoney(), *Money::parse("32,4"));
+    EXPECT_EQ(leggi("SELECT PREZZOPUBBLICO FROM ARTICOLI WHERE CODICE = 1").toMoney(), Money::fromInt(1))
+        << "the article itself is untouched";
+}
+
+} // namespace
