@@ -41,12 +41,7 @@ FinestraArchivio::FinestraArchivio(const QString& titolo, QWidget* parent)
 
 Dataset* FinestraArchivio::creaPrincipale(const QString& sql, const QStringList& chiavi, const QString& generatore)
 {
-    m_principale = new Dataset(this);
-    m_principale->impostaSql(sql);
-    m_principale->impostaChiavi(chiavi);
-    if (!generatore.isEmpty())
-        m_principale->impostaGeneratore(chiavi.first(), generatore);
-    aggiungiDataset(m_principale);
+    m_principale = creaDataset(sql, chiavi, generatore);
     m_azioni = new AzioniDataset(m_principale, this);
     m_navigazione->collega(m_principale);
     m_aggiornamento->collega(m_azioni);

@@ -51,6 +51,16 @@ Dataset* FinestraDati::aggiungiDataset(Dataset* dataset, bool apriAllaCreazione)
     return dataset;
 }
 
+Dataset* FinestraDati::creaDataset(const QString& sql, const QStringList& chiavi, const QString& generatore)
+{
+    auto* d = new Dataset(this);
+    d->impostaSql(sql);
+    d->impostaChiavi(chiavi);
+    if (!generatore.isEmpty() && !chiavi.isEmpty())
+        d->impostaGeneratore(chiavi.first(), generatore);
+    return aggiungiDataset(d);
+}
+
 void FinestraDati::aggiungiGrigliaSalvata(GrigliaDati* griglia, const QString& nomeFile)
 {
     m_griglie.append({griglia, nomeFile});

@@ -52,6 +52,8 @@ public:
 protected:
     // A dataset of the window; `modificabile` ones are checked, in this order, before closing.
     Dataset* aggiungiDataset(Dataset* dataset, bool apriAllaCreazione = true);
+    // A new dataset of the window on `sql`, with its key and the generator feeding the key's first column.
+    Dataset* creaDataset(const QString& sql, const QStringList& chiavi, const QString& generatore = {});
     // A list whose layout is kept in a ".grd" file of the program's folder.
     void aggiungiGrigliaSalvata(GrigliaDati* griglia, const QString& nomeFile);
     // Enter moves to the next field and Shift+Enter to the previous one.

@@ -89,12 +89,7 @@ FinestraElencoDettagli::FinestraElencoDettagli(const QString& titolo, const QStr
 Dataset* FinestraElencoDettagli::creaPrincipale(const QString& sql, const QStringList& chiavi,
                                                 const QString& generatore)
 {
-    m_principale = new Dataset(this);
-    m_principale->impostaSql(sql);
-    m_principale->impostaChiavi(chiavi);
-    if (!generatore.isEmpty())
-        m_principale->impostaGeneratore(chiavi.first(), generatore);
-    aggiungiDataset(m_principale);
+    m_principale = creaDataset(sql, chiavi, generatore);
     m_azioni = new AzioniDataset(m_principale, this, false, true);
     m_barraNavigazione->collega(m_principale);
     m_barraAggiornamento->collega(m_azioni);
