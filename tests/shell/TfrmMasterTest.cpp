@@ -194,9 +194,10 @@ TEST_F(MainWindow, EntriesWithoutTheirWindowArePresentAndDisabled)
 {
     Programma programma;
     auto m = programma.avvia();
-    QAction* articoli = m->azione("Magazzino +", "Articoli");
-    ASSERT_TRUE(articoli);
-    EXPECT_FALSE(articoli->isEnabled());
+    QAction* ddt = m->azione("Fatturazione", "DDT");
+    ASSERT_TRUE(ddt);
+    EXPECT_FALSE(ddt->isEnabled());
+    EXPECT_TRUE(m->azione("Magazzino +", "Articoli")->isEnabled());
     EXPECT_TRUE(m->azione("Strumenti", "Selez. Esercizio")->isEnabled());
     EXPECT_TRUE(m->azione("Finestre", "In cascata")->isEnabled());
 }
