@@ -1,6 +1,7 @@
 #include "TfrmArticoli.h"
 
 #include "AzioniDataset.h"
+#include "BarraAggiornamento.h"
 #include "CampoLookup.h"
 #include "CampoMemo.h"
 #include "CampoSN.h"
@@ -17,6 +18,8 @@
 #include "TQRStampa.h"
 #include "TfrmStampaAnagrafica.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -34,6 +37,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -82,6 +86,43 @@ const QStringList ColonneArticolo = {"CODICE",
                                      "AGGIORNAMENTOPREZZI",
                                      "PEZZICONFEZIONE",
                                      "PREZZONASCOSTO"};
+
+// The sizes' own columns, offered for ordering and searching.
+const QStringList ColonneMisura = {"C_ARTICOLO",      "CODICE",
+                                   "SIGLA",           "MISURA",
+                                   "CODICEBARRE",     "NOTE",
+                                   "PEZZICONFEZIONE", "PREZZONASCOSTO",
+                                   "PREZZOACQUISTO",  "SCONTO1",
+                                   "SCONTO2",         "SCONTO3",
+                                   "SPESETRASPORTO",  "PREZZOACQUISTONETTO",
+                                   "RICARICO",        "PREZZOVENDITA",
+                                   "SCONTOVENDITA",   "PREZZOSCONTATO",
+                                   "PERC_IVA",        "PREZZOPUBBLICO",
+                                   "PREZZOCATALOGO",  "AGGIORNAMENTOPREZZI",
+                                   "SCORTAMINIMA",    "QUANTITA",
+                                   "QUANTITAACQ",     "QUANTITAVEN",
+                                   "VALOREACQ",       "VALOREVEN",
+                                   "VALOREMAGAZZINO"};
+
+const QString CodiceBarreErrato = QStringLiteral("Codice a barre errato");
+
+// The coded price of a size from its net purchase price and markup. No coding is defined: it is the empty text.
+QString prezzoCodificato(const db::Value& /*prezzoAcquistoNetto*/, const db::Value& /*ricarico*/)
+{
+    return {};
+}
+
+// A bar code passes when its first twelve characters, if any, followed by their check digit give it back.
+bool codiceBarreValido(const QString& codice)
+{
+    const QString corpo = codice.left(12);
+    if (corpo.trimmed().isEmpty())
+        return true;
+    static const QRegularExpression cifre(QStringLiteral("^[0-9]+$"));
+    if (!cifre.match(corpo).hasMatch())
+        return false;
+    return CheckDigitEAN(corpo) == codice;
+}
 
 // The stock values only "Modifica manuale" unlocks.
 const QStringList ValoriMagazzino = {"QUANTITAACQ", "QUANTITAVEN", "VALOREACQ",
@@ -154,7 +195,27 @@ TfrmArticoli::TfrmArticoli(QWidget* parent)
     Misure->impostaChiavi({"C_ARTICOLO", "CODICE"});
     Misure->impostaGeneratore("CODICE", QStringLiteral("GEN_ARTICOLI_DETT"));
     Misure->legaMaster(Articoli, {{"C_ARTICOLO", "CODICE"}});
-    Misure->impostaMaiuscole({"SIGLA", "MISURA"});
+    // Digits only in the bar code: declared upper case so that a search on it runs on the column's index.
+    Misure->impostaMaiuscole({"SIGLA", "MISURA", "CODICEBARRE"});
+    Misure->impostaVuotoNullo({"SIGLA", "CODICEBARRE"});
+    for (const char* c : {"PREZZOACQUISTO", "PREZZOVENDITA", "PREZZOPUBBLICO", "PREZZOSCONTATO", "SPESETRASPORTO",
+                          "PREZZOACQUISTONETTO", "PREZZOCATALOGO", "QUANTITA", "QUANTITAACQ", "QUANTITAVEN",
+                          "VALOREACQ", "VALOREVEN", "VALOREMAGAZZINO"})
+        Misure->impostaPredefinito(QString::fromLatin1(c), Money());
+    for (const char* c : {"RICARICO", "SCONTO1", "SCONTO2", "SCONTO3", "SCONTOVENDITA"})
+        Misure->impostaPredefinito(QString::fromLatin1(c), 0.0);
+    Misure->impostaPredefinito("PERC_IVA", 20.0);
+    Misure->impostaPredefinito("AGGIORNAMENTOPREZZI", QStringLiteral("S"));
+    Misure->impostaOrdinabili(ColonneMisura);
+    Misure->impostaRicercabili(ColonneMisura);
+    const QList<QPair<const char*, const char*>> etichetteMisura = {{"MISURA", "Misura"},
+                                                                    {"CODICEBARRE", "Cod.Barre"},
+                                                                    {"NOTE", "Note"},
+                                                                    {"SIGLA", "Sigla"},
+                                                                    {"PREZZOPUBBLICO", "Prz. Vendita"}};
+    for (const auto& [colonna, testo] : etichetteMisura)
+        Misure->impostaEtichetta(QString::fromLatin1(colonna), QString::fromUtf8(testo));
+    // Within an article its sizes keep the order they were made in.
     Misure->ordina("CODICE");
 
     const auto archivio = [this](const QString& sql, const QStringList& chiavi, const QString& ordine) {
@@ -209,7 +270,30 @@ TfrmArticoli::TfrmArticoli(QWidget* parent)
     creaStampe();
     creaRicercaIncrementale();
     impostaDettagliSoloDaElenco(true);
-    impostaInferiore(Misure, m_pnlMisure);
+    AzioniDataset* azioniMisure = impostaInferiore(Misure, m_pnlMisure);
+    m_barraMisure->collega(azioniMisure);
+    auto* rileggi =
+        new QAction(style()->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("Rileggi"), m_barraMisure);
+    rileggi->setObjectName(QStringLiteral("actRileggiMisure"));
+    rileggi->setToolTip(QStringLiteral("Rileggi tutte le misure"));
+    m_barraMisure->addAction(rileggi);
+    connect(rileggi, &QAction::triggered, this, [this] {
+        if (Misure->stato() == Dataset::Stato::Consultazione)
+            Misure->riapri();
+    });
+    connect(Misure, &Dataset::statoCambiato, rileggi,
+            [this, rileggi] { rileggi->setEnabled(Misure->stato() == Dataset::Stato::Consultazione); });
+    azioniMisure->impostaControlloPrimaDiConfermare([this] { return controllaMisura(); });
+    connect(azioniMisure, &AzioniDataset::inserimentoIniziato, this, [this] {
+        // The panel may be at home on "&Varie" or in the lower area of "&Dettagli": its page comes forward.
+        for (int i = 0; i < pagine()->count(); ++i)
+            if (pagine()->widget(i)->isAncestorOf(m_pnlMisure))
+                pagine()->setCurrentIndex(i);
+        m_campiMisura.value(QStringLiteral("SIGLA"))->setFocus();
+    });
+    connect(Misure, &Dataset::nuovaRiga, this, &TfrmArticoli::MisureNewRecord);
+    connect(Misure, &Dataset::statoCambiato, this, &TfrmArticoli::statoMisure);
+    connect(m_btnPrezziNascosti, &QToolButton::clicked, this, &TfrmArticoli::creaPrezziCodificati);
     disponiPannelli();
     legaContabilita(Misure);
 
@@ -230,6 +314,7 @@ TfrmArticoli::TfrmArticoli(QWidget* parent)
     });
     connect(pagine(), &QTabWidget::currentChanged, this, &TfrmArticoli::paginaCambiata);
     statoArticoli();
+    statoMisure();
 }
 
 TfrmArticoli::~TfrmArticoli() = default;
@@ -237,6 +322,11 @@ TfrmArticoli::~TfrmArticoli() = default;
 CampoTesto* TfrmArticoli::campo(const QString& colonna) const
 {
     return m_campi.value(colonna.toUpper());
+}
+
+CampoTesto* TfrmArticoli::campoMisura(const QString& colonna) const
+{
+    return m_campiMisura.value(colonna.toUpper());
 }
 
 CampoLookup* TfrmArticoli::lookup(const QString& colonna) const
@@ -554,12 +644,78 @@ void TfrmArticoli::creaVarie()
     connect(m_btnPercorso, &QToolButton::clicked, this, &TfrmArticoli::scegliFoto);
     connect(m_ridimensiona, &QCheckBox::toggled, this, [this](bool s) { m_foto->setScaledContents(s); });
 
-    // The sizes themselves are edited here once their panel is complete; the panel already takes its place.
     m_pnlMisure = nuovoPannello(QStringLiteral("pnlMisure"), m_paginaVarie);
+    creaMisure();
+}
+
+void TfrmArticoli::creaMisure()
+{
     auto* lm = new QVBoxLayout(m_pnlMisure);
     lm->setContentsMargins(2, 2, 2, 2);
-    lm->addWidget(new QLabel(QStringLiteral("Misure"), m_pnlMisure));
-    lm->addStretch();
+    lm->setSpacing(2);
+    // The bar follows the sizes' actions once the window has made them; the refresh comes first.
+    m_barraMisure = new BarraAggiornamento(m_pnlMisure);
+    m_barraMisure->setObjectName(QStringLiteral("barraMisure"));
+    m_barraMisure->setIconSize(QSize(16, 16));
+    lm->addWidget(m_barraMisure);
+
+    auto* g = new QGridLayout();
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setHorizontalSpacing(3);
+    g->setVerticalSpacing(2);
+    const auto edit = [this, g](int riga, int colonna, const QString& etichetta, const QString& nome,
+                                int estensione = 1) {
+        auto* c = new CampoTesto(m_pnlMisure);
+        c->setObjectName(QStringLiteral("Misure_") + nome);
+        auto* l = new QLabel(etichetta, m_pnlMisure);
+        l->setBuddy(c);
+        g->addWidget(l, riga, colonna);
+        g->addWidget(c, riga, colonna + 1, 1, estensione);
+        c->collega(Misure, nome);
+        m_campiMisura.insert(nome, c);
+        return c;
+    };
+    const auto pulsante = [this](const QString& nome, const QString& testo, const QString& suggerimento) {
+        auto* b = new QToolButton(m_pnlMisure);
+        b->setObjectName(nome);
+        b->setText(testo);
+        b->setToolTip(suggerimento);
+        b->setEnabled(false);
+        return b;
+    };
+    edit(0, 0, QStringLiteral("Sigla"), QStringLiteral("SIGLA"));
+    edit(0, 2, QStringLiteral("Misura"), QStringLiteral("MISURA"), 2);
+    edit(1, 0, QStringLiteral("Pezzi Conf."), QStringLiteral("PEZZICONFEZIONE"));
+    // Its price runs the size's price chain as the accounting panel's does.
+    edit(1, 2, QStringLiteral("Prz.Vend"), QStringLiteral("PREZZOPUBBLICO"), 2)->installEventFilter(this);
+    CampoTesto* codiceBarre = edit(2, 0, QStringLiteral("Cod.Barre"), QStringLiteral("CODICEBARRE"), 3);
+    // The mask of thirteen digits.
+    codiceBarre->setMaxLength(13);
+    codiceBarre->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,13}")), codiceBarre));
+    m_btnGeneraCB =
+        pulsante(QStringLiteral("btnGeneraCodiceBarre"), QStringLiteral("CB"), QStringLiteral("Genera codice a barre"));
+    g->addWidget(m_btnGeneraCB, 2, 4);
+    edit(3, 0, QStringLiteral("Prz.Cod."), QStringLiteral("PREZZONASCOSTO"), 3);
+    m_btnGeneraPrezzo = pulsante(QStringLiteral("btnGeneraPrezzoCodificato"), QStringLiteral("PC"),
+                                 QStringLiteral("Genera prezzo codificato"));
+    g->addWidget(m_btnGeneraPrezzo, 3, 4);
+    edit(4, 0, QStringLiteral("Note"), QStringLiteral("NOTE"), 4);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 2);
+    lm->addLayout(g);
+
+    m_grigliaMisure = new GrigliaDati(Misure,
+                                      {{"SIGLA", QStringLiteral("Sigla"), 58},
+                                       {"MISURA", QStringLiteral("Misura"), 105},
+                                       {"PREZZOPUBBLICO", QStringLiteral("Prz. Vendita"), 98}},
+                                      m_pnlMisure);
+    m_grigliaMisure->setObjectName(QStringLiteral("grigliaMisure"));
+    m_grigliaMisure->impostaColonnaElastica("MISURA");
+    lm->addWidget(m_grigliaMisure, 1);
+
+    connect(m_btnGeneraCB, &QToolButton::clicked, this, &TfrmArticoli::generaCodiceBarreMisura);
+    connect(m_btnGeneraPrezzo, &QToolButton::clicked, this, &TfrmArticoli::generaPrezzoCodificato);
 }
 
 void TfrmArticoli::creaMovimenti()
@@ -594,7 +750,7 @@ void TfrmArticoli::creaBarraStrumenti()
         b->setEnabled(false);
         return b;
     };
-    // Their windows (labels, coded prices, map, summaries) come later: the buttons stay disabled until then.
+    // Their windows (labels, map, summaries) come later: the buttons stay disabled until then.
     m_btnCodBarre = pulsante(QStringLiteral("btnCodBarre"), QStyle::SP_FileDialogDetailedView,
                              QStringLiteral("Stampa codici a barre articoli generici"));
     m_btnPrezziNascosti = pulsante(QStringLiteral("btnPrezziNascosti"), QStyle::SP_BrowserReload,
@@ -653,6 +809,7 @@ void TfrmArticoli::dopoApertura()
         m_pannelli[2].interruttore->setChecked(false);
     disponiPannelli();
     legaContabilita(m_modoMisure ? Misure : Articoli);
+    aggiornaTastiMisure();
 }
 
 db::Value TfrmArticoli::opzione(const QString& colonna)
@@ -675,7 +832,12 @@ void TfrmArticoli::legaContabilita(Dataset* dataset)
         const QString colonna = c->colonna();
         c->collega(dataset, colonna);
     }
-    m_catena = std::make_unique<CatenaPrezzi>(dataset, [this](const QString& colonna) {
+    m_catena = std::make_unique<CatenaPrezzi>(dataset, [this, dataset](const QString& colonna) {
+        // "Prz.Vend" of the sizes panel edits the same column as the accounting panel: the edit being typed in
+        // is the one read.
+        auto* attivo = qobject_cast<CampoTesto*>(QApplication::focusWidget());
+        if (attivo && attivo->dataset() == dataset && attivo->colonna() == colonna)
+            return attivo->text();
         CampoTesto* c = m_campi.value(colonna);
         return c ? c->text() : QString();
     });
@@ -731,6 +893,136 @@ void TfrmArticoli::ArticoliAfterPost(Dataset* dataset, bool inserito)
     Misure->riapri();
 }
 
+void TfrmArticoli::MisureNewRecord()
+{
+    if (opzione(QStringLiteral("UTILIZZOCODBARREARTDETT")).toString() == QStringLiteral("S")) {
+        try {
+            const auto r = transazione().selectOne(QStringLiteral("SELECT CODICEBARRE FROM GENERA_CB_ARTICOLI"));
+            if (r && !r->value(0).isNull())
+                Misure->impostaValore("CODICEBARRE", CheckDigitEAN(r->value(0).toString()));
+        } catch (const db::DbError& e) {
+            Messaggi::errore(this, e.text());
+        }
+    }
+    Misure->impostaValore("RICARICO", opzione(QStringLiteral("RICARICO")));
+    const db::Value iva = opzione(QStringLiteral("ALIQUOTAIVA"));
+    Misure->impostaValore("PERC_IVA", iva.isNull() ? db::Value(20.0) : iva);
+}
+
+bool TfrmArticoli::misuraInAttesaDiModifica() const
+{
+    const auto s = Misure->stato();
+    return s == Dataset::Stato::Modifica || s == Dataset::Stato::Inserimento;
+}
+
+bool TfrmArticoli::controllaMisura()
+{
+    if (misuraInAttesaDiModifica() &&
+        opzione(QStringLiteral("UTILIZZOCODBARREARTDETT")).toString() == QStringLiteral("S") &&
+        !codiceBarreValido(Misure->valore("CODICEBARRE").toString())) {
+        Messaggi::errore(this, CodiceBarreErrato);
+        return false;
+    }
+    // A size needs its article in the archive.
+    if (Articoli->stato() == Dataset::Stato::Inserimento && !azioni()->eseguiConferma())
+        return false;
+    return true;
+}
+
+bool TfrmArticoli::nuovaMisura()
+{
+    if (!m_modoMisure)
+        return false;
+    if (Articoli->stato() == Dataset::Stato::Inserimento && !azioni()->eseguiConferma())
+        return false;
+    if (Articoli->stato() != Dataset::Stato::Consultazione)
+        return false;
+    return azioniInferiori()->eseguiInserimento();
+}
+
+void TfrmArticoli::aggiornaTastiMisure()
+{
+    // The sizes' keys answer only while their panel may be used (Shift+F3 on a new article is handled apart).
+    const Dataset::Stato s = Articoli->stato();
+    if (AzioniDataset* a = azioniInferiori())
+        a->impostaTastiAttivi(m_modoMisure && (s == Dataset::Stato::Consultazione || s == Dataset::Stato::Ricerca));
+}
+
+void TfrmArticoli::statoMisure()
+{
+    const bool modifica = misuraInAttesaDiModifica();
+    m_btnGeneraCB->setEnabled(modifica);
+    m_btnGeneraPrezzo->setEnabled(modifica);
+    // The article's keys rest while a size is pending, as its bars do.
+    azioni()->impostaTastiAttivi(!Misure->inAttesa());
+}
+
+void TfrmArticoli::generaCodiceBarreMisura()
+{
+    if (!misuraInAttesaDiModifica())
+        return;
+    QString codice;
+    try {
+        const auto r = transazione().selectOne(QStringLiteral("SELECT CODICEBARRE FROM GENERA_CB_ARTICOLI"));
+        if (!r || r->value(0).isNull())
+            return;
+        codice = CheckDigitEAN(r->value(0).toString());
+    } catch (const db::DbError& e) {
+        Messaggi::errore(this, e.text());
+        return;
+    }
+    Misure->impostaValore("CODICEBARRE", codice);
+    try {
+        transazione().execute(QStringLiteral("EXECUTE PROCEDURE AGGIORNA_CB_ARTICOLI 'S', 'S'"));
+        transazione().commit();
+    } catch (const db::DbError& e) {
+        transazione().rollback();
+        Messaggi::errore(this, e.text());
+    }
+}
+
+void TfrmArticoli::generaPrezzoCodificato()
+{
+    if (!misuraInAttesaDiModifica())
+        return;
+    Misure->impostaValore("PREZZONASCOSTO",
+                          prezzoCodificato(Misure->valore("PREZZOACQUISTONETTO"), Misure->valore("RICARICO")));
+}
+
+void TfrmArticoli::creaPrezziCodificati()
+{
+    if (Articoli->stato() != Dataset::Stato::Consultazione)
+        return;
+    const int corrente = Articoli->rigaCorrente();
+    bool riuscito = true;
+    try {
+        const int articoli = Articoli->caricaTutte();
+        for (int a = 0; a < articoli && riuscito; ++a) {
+            Articoli->vaiA(a);
+            const int misure = Misure->caricaTutte();
+            for (int i = 0; i < misure; ++i) {
+                Misure->vaiA(i);
+                if (!Misure->modifica()) {
+                    riuscito = false;
+                    break;
+                }
+                Misure->impostaValore("PREZZONASCOSTO", prezzoCodificato(Misure->valore("PREZZOACQUISTONETTO"),
+                                                                         Misure->valore("RICARICO")));
+                Misure->conferma();
+            }
+        }
+    } catch (const db::DbError&) {
+        riuscito = false;
+    }
+    if (Misure->inAttesa())
+        Misure->annulla();
+    Articoli->vaiA(std::min(corrente, Articoli->righeCaricate() - 1));
+    if (riuscito)
+        Messaggi::informazione(this, QStringLiteral("Operazione effettuata con successo"));
+    else
+        Messaggi::errore(this, QStringLiteral("Si è verificato un errore"));
+}
+
 void TfrmArticoli::statoArticoli()
 {
     const Dataset::Stato s = Articoli->stato();
@@ -742,6 +1034,8 @@ void TfrmArticoli::statoArticoli()
     if (s != Dataset::Stato::Modifica && s != Dataset::Stato::Inserimento && m_modificaManuale->isChecked())
         m_modificaManuale->setChecked(false);
     m_btnPercorso->setEnabled(s == Dataset::Stato::Modifica || s == Dataset::Stato::Inserimento);
+    m_btnPrezziNascosti->setEnabled(s == Dataset::Stato::Consultazione);
+    aggiornaTastiMisure();
     caricaFoto();
     m_siglaCorrente->setText(Articoli->valore("SIGLA").toString());
     paginaCambiata();
@@ -895,6 +1189,18 @@ QColor TfrmArticoli::coloreRiga(int riga) const
     if (quantita.isNull() || scorta.isNull())
         return {};
     return quantita.toMoney() <= scorta.toMoney() ? ColoreSottoScorta : QColor();
+}
+
+void TfrmArticoli::keyPressEvent(QKeyEvent* event)
+{
+    // Shift+F3 on an article being inserted: the article is posted, then the size starts.
+    if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::ShiftModifier &&
+        Articoli->stato() == Dataset::Stato::Inserimento) {
+        nuovaMisura();
+        event->accept();
+        return;
+    }
+    FinestraElencoDettagli::keyPressEvent(event);
 }
 
 bool TfrmArticoli::eventFilter(QObject* oggetto, QEvent* event)

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <memory>
 
+class BarraAggiornamento;
 class CampoDati;
 class CampoLookup;
 class CampoMemo;
@@ -68,6 +69,23 @@ public:
     // The print entries by their caption ("Tabellare", "Dettagli", "Articoli", "Normale", "Pubblico", ...).
     [[nodiscard]] QAction* voceStampa(const QString& testo) const;
 
+    // The sizes panel: its edits by column, its list, its update bar and buttons.
+    [[nodiscard]] CampoTesto* campoMisura(const QString& colonna) const;
+    [[nodiscard]] GrigliaDati* grigliaMisure() const { return m_grigliaMisure; }
+    [[nodiscard]] BarraAggiornamento* barraMisure() const { return m_barraMisure; }
+    [[nodiscard]] QToolButton* btnGeneraCodiceBarre() const { return m_btnGeneraCB; }
+    [[nodiscard]] QToolButton* btnGeneraPrezzoCodificato() const { return m_btnGeneraPrezzo; }
+
+    // Shift+F3: a new size; an article still being inserted is posted first. False when no size was started.
+    bool nuovaMisura();
+    // A new bar code for the size being edited or inserted (nothing otherwise), then the articles' own codes follow
+    // their sizes.
+    void generaCodiceBarreMisura();
+    // The coded price of the size being edited or inserted (nothing otherwise).
+    void generaPrezzoCodificato();
+    // "Creazione automatica prezzi codificati": every size of every listed article gets its coded price and is posted.
+    void creaPrezziCodificati();
+
     // Fills the accounting and stock panels from the articles (plain mode, a new article with its first size) or
     // from the sizes.
     void legaContabilita(Dataset* dataset);
@@ -75,6 +93,7 @@ public:
 protected:
     void dopoApertura() override;
     bool eventFilter(QObject* oggetto, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Pannello
@@ -88,6 +107,12 @@ private:
     void creaContabilita();
     void creaMagazzino();
     void creaVarie();
+    void creaMisure();
+    void MisureNewRecord();
+    [[nodiscard]] bool controllaMisura();
+    void statoMisure();
+    void aggiornaTastiMisure();
+    [[nodiscard]] bool misuraInAttesaDiModifica() const;
     void creaMovimenti();
     void creaBarraStrumenti();
     void creaStampe();
@@ -137,6 +162,11 @@ private:
     QWidget* m_pnlNote = nullptr;
     QWidget* m_pnlFoto = nullptr;
     QWidget* m_pnlMisure = nullptr;
+    QHash<QString, CampoTesto*> m_campiMisura;
+    GrigliaDati* m_grigliaMisure = nullptr;
+    BarraAggiornamento* m_barraMisure = nullptr;
+    QToolButton* m_btnGeneraCB = nullptr;
+    QToolButton* m_btnGeneraPrezzo = nullptr;
     QLabel* m_foto = nullptr;
     QCheckBox* m_ridimensiona = nullptr;
     QToolButton* m_btnPercorso = nullptr;

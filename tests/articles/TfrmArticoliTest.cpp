@@ -170,10 +170,10 @@ TEST_F(Articoli, TheListShowsItsColumnsAndPaintsRowsAtOrUnderTheMinimumStock)
     }
     EXPECT_NE(g->model()->headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(), rosso);
 
-    // Print enabled while browsing; the buttons whose windows come later stay disabled.
+    // Print and the coded prices enabled while browsing; the buttons whose windows come later stay disabled.
     EXPECT_TRUE(f->btnStampa()->isEnabled());
+    EXPECT_TRUE(f->btnPrezziNascosti()->isEnabled());
     EXPECT_FALSE(f->btnCodBarre()->isEnabled());
-    EXPECT_FALSE(f->btnPrezziNascosti()->isEnabled());
     EXPECT_FALSE(f->btnMappaMagazzino()->isEnabled());
     EXPECT_TRUE(f->voceStampa("Tabellare")->isEnabled());
     EXPECT_TRUE(f->voceStampa("Dettagli")->isEnabled());
@@ -192,6 +192,7 @@ TEST_F(Articoli, TheListShowsItsColumnsAndPaintsRowsAtOrUnderTheMinimumStock)
 
     tasto(Qt::Key_F2);
     EXPECT_FALSE(f->btnStampa()->isEnabled());
+    EXPECT_FALSE(f->btnPrezziNascosti()->isEnabled());
 }
 
 TEST_F(Articoli, ANewArticleTakesTheOptionsAndItsBarCode)
