@@ -1,5 +1,6 @@
 #include "TQREtichetteAnagrafica.h"
 
+#include "DescrizioneCampo.h"
 #include "Report.h"
 #include "ReportDatabase.h"
 #include "ReportError.h"
@@ -51,25 +52,9 @@ TQREtichetteAnagrafica::TQREtichetteAnagrafica(ProfiloConnessione profilo, QWidg
 
 TQREtichetteAnagrafica::Campo TQREtichetteAnagrafica::leggiCampo(const QString& descrizione)
 {
-    const QStringList parti = descrizione.split(u'|');
-    if (parti.size() < 4)
-        throw ReportError(QStringLiteral("Incomplete field: %1").arg(descrizione));
-    Campo campo;
-    campo.didascalia = parti[0];
-    campo.colonna = parti[1].trimmed();
-    const QString allineamento = parti[2].trimmed().toUpper();
-    if (allineamento == QStringLiteral("R"))
-        campo.allineamento = Qt::AlignRight;
-    else if (allineamento == QStringLiteral("C"))
-        campo.allineamento = Qt::AlignHCenter;
-    bool ok = false;
-    campo.larghezza = parti[3].trimmed().toInt(&ok);
-    if (!ok)
-        throw ReportError(QStringLiteral("Width is not a number: %1").arg(descrizione));
-    const QString tipo = parti.size() > 4 ? parti[4].trimmed().toUpper() : QString();
-    campo.importo = tipo == QStringLiteral("M");
-    campo.grande = tipo == QStringLiteral("B");
-    return campo;
+    const DescrizioneCampo d = DescrizioneCampo::leggi(descrizione);
+    return Campo{d.didascalia, d.valore, d.allineamento, d.larghezza, d.opzione(0, QStringLiteral("M")),
+                 d.opzione(0, QStringLiteral("B"))};
 }
 
 void TQREtichetteAnagrafica::disegnaEtichetta(Report& report, int dimensioneCarattere, const QStringList& campi)

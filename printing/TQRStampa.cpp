@@ -1,5 +1,6 @@
 #include "TQRStampa.h"
 
+#include "DescrizioneCampo.h"
 #include "ReportDatabase.h"
 #include "ReportError.h"
 #include "ReportShape.h"
@@ -73,24 +74,9 @@ TQRStampa::~TQRStampa() = default;
 
 TQRStampa::Campo TQRStampa::leggiCampo(const QString& descrizione, int partiMinime)
 {
-    const QStringList parti = descrizione.split(u'|');
-    if (parti.size() < partiMinime)
-        throw ReportError(QStringLiteral("Incomplete description: %1").arg(descrizione));
-    Campo campo;
-    campo.didascalia = parti[0];
-    campo.valore = parti[1].trimmed();
-    const QString allineamento = parti[2].trimmed().toUpper();
-    if (allineamento == QStringLiteral("R"))
-        campo.allineamento = Qt::AlignRight;
-    else if (allineamento == QStringLiteral("C"))
-        campo.allineamento = Qt::AlignHCenter;
-    bool ok = false;
-    campo.larghezza = parti[3].trimmed().toInt(&ok);
-    if (!ok)
-        throw ReportError(QStringLiteral("Width is not a number: %1").arg(descrizione));
-    campo.importo = parti.size() > 4 && parti[4].trimmed().compare(QStringLiteral("M"), Qt::CaseInsensitive) == 0;
-    campo.espressione = parti.size() > 5 && parti[5].trimmed().compare(QStringLiteral("E"), Qt::CaseInsensitive) == 0;
-    return campo;
+    const DescrizioneCampo d = DescrizioneCampo::leggi(descrizione, partiMinime);
+    return Campo{d.didascalia, d.valore, d.allineamento, d.larghezza, d.opzione(0, QStringLiteral("M")),
+                 d.opzione(1, QStringLiteral("E"))};
 }
 
 bool TQRStampa::StampaGenerica(const PrintQuery& query, bool orizzontale, const QString& titoloGrande,
