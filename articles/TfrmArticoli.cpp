@@ -15,6 +15,7 @@
 #include "PrintQuery.h"
 #include "RoutineComuni.h"
 #include "Sessione.h"
+#include "ModuliStampa.h"
 #include "TQRStampa.h"
 #include "TfrmStampaAnagrafica.h"
 
@@ -1165,17 +1166,18 @@ void TfrmArticoli::stampa(bool dettagli)
     query.orderBy = istruzione.colonnaOrdine;
     query.descending = istruzione.discendente;
     const QStringList extra = {"CODICEBARRE", "SIGLA", "DESCRIZIONE", "NOTEBREVI", "POSIZIONE", "PREZZOPUBBLICO"};
-    TQRStampa report([] { return Sessione::corrente() ? Sessione::corrente()->profilo() : db::ConnectionProfile(); },
-                     window());
+    TQRStampa* report = ModuliStampa::QRStampa();
+    if (!report)
+        return;
     if (dettagli)
-        report.StampaGenerica(query, true, QString(), 8, {},
+        report->StampaGenerica(query, true, QString(), 8, {},
                               {"Sigla|SIGLA|L|100", "Descrizione|DESCRIZIONE|L|400", "Codice Barre|CODICEBARRE|L|200",
                                "Categoria|CATEGORIA|L|200", "Posizione|POSIZIONE|L|150", "Magazzino|MAGAZZINO|L|200",
                                "Fornitore|FORNITORE|L|300", QStringLiteral("Quantità|QUANTITA|R|100"),
                                "P.Pubblico|PREZZOPUBBLICO|R|130|M", "Note|NOTEBREVI|L|400"},
                               extra, QStringLiteral("Anagrafica Articoli"), QStringLiteral("G"));
     else
-        report.StampaGenerica(query, false, QString(), 12, {},
+        report->StampaGenerica(query, false, QString(), 12, {},
                               {"Sigla|SIGLA|L|100", "Descrizione|DESCRIZIONE|L|300", "Posizione|POSIZIONE|L|80",
                                QStringLiteral("Quantità|QUANTITA|R|60"), "P.Pubblico|PREZZOPUBBLICO|R|70|M"},
                               extra, QStringLiteral("Anagrafica Articoli"), QStringLiteral("T"));
