@@ -1,6 +1,7 @@
 #include "SchemaRunner.h"
 
 #include "Connection.h"
+#include "ServiceManager.h"
 #include "SqlScript.h"
 #include "Transaction.h"
 
@@ -86,6 +87,7 @@ int SchemaRunner::upgrade(Connection& connection)
 
     const ConnectionProfile profile = connection.profile();
     const bool embedded = profile.mode == ConnectionProfile::Mode::Embedded;
+    // A copy of the database is kept aside first, so that a failed upgrade can put it back.
     QString copy;
     if (embedded) {
         // The engine holds the file while attached: detach, copy it aside, attach again.
@@ -99,15 +101,31 @@ int SchemaRunner::upgrade(Connection& connection)
                                        "controllare lo spazio libero nella cartella del programma."));
         }
         connection.open(profile);
+    } else {
+        // Through a server the file is out of reach: the server itself backs the database up beside it.
+        copy = profile.databasePath + QStringLiteral(".prima-aggiornamento-%1.fbk").arg(installed);
+        try {
+            ServiceManager(profile).backup(profile.databasePath, copy);
+        } catch (const DbError& e) {
+            throw Error(QStringLiteral("Impossibile salvare una copia dell'archivio prima di aggiornarlo: %1")
+                            .arg(e.text()));
+        }
     }
     try {
         applyScripts(connection, installed);
     } catch (const DbError& e) {
+        connection.close();
+        QString esito;
         if (embedded) {
-            connection.close();
             restoreCopy(profile.databasePath, copy);
+        } else {
+            try {
+                ServiceManager(profile).restore(copy, profile.databasePath, true);
+            } catch (const DbError& ripristino) {
+                esito = QStringLiteral("\nRipristino della copia %1 non riuscito: %2").arg(copy, ripristino.text());
+            }
         }
-        throw Error(QStringLiteral("Aggiornamento dell'archivio non riuscito: %1").arg(e.text()));
+        throw Error(QStringLiteral("Aggiornamento dell'archivio non riuscito: %1").arg(e.text()) + esito);
     }
     if (embedded)
         QFile::remove(copy);

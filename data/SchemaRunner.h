@@ -42,8 +42,9 @@ public:
     static int installedVersion(Connection& connection);
 
     // Applies what is missing. A database newer than the program is left untouched. When a script fails the
-    // database is put back as it was before the upgrade began (an embedded database is copied aside first
-    // and the copy restored; the connection is then left closed) and Error is thrown.
+    // database is put back as it was before the upgrade began and Error is thrown, the connection left closed:
+    // an embedded database is copied aside first and the copy put back; through a server, the server backs the
+    // database up beside it (the file "<database>.prima-aggiornamento-N.fbk" stays there) and restores it.
     // Returns the number of scripts applied.
     int upgrade(Connection& connection);
 

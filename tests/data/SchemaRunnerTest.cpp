@@ -97,8 +97,6 @@ TEST_F(SchemaRunnerTest, OlderDatabaseIsUpgradedKeepingItsRows)
 
 TEST_F(SchemaRunnerTest, FailedUpgradeLeavesTheDatabaseAsItWas)
 {
-    if (TestDatabase::serverMode())
-        GTEST_SKIP() << "through a server the upgrade cannot copy the file aside";
     TestDatabase database;
     {
         Transaction tx(database.connection());
