@@ -46,34 +46,30 @@ ServiceManager::~ServiceManager()
 
 void ServiceManager::backup(const QString& database, const QString& file)
 {
-    fb::Status status;
-    Firebird::IXpbBuilder* spb = nullptr;
-    try {
-        spb = fb::util()->getXpbBuilder(&status, Firebird::IXpbBuilder::SPB_START, nullptr, 0);
+    run([&](fb::Status& status, Firebird::IXpbBuilder* spb) {
         spb->insertTag(&status, isc_action_svc_backup);
         spb->insertString(&status, isc_spb_dbname, QFile::encodeName(database).constData());
         spb->insertString(&status, isc_spb_bkp_file, QFile::encodeName(file).constData());
-        m_service->start(&status, spb->getBufferLength(&status), spb->getBuffer(&status));
-        spb->dispose();
-        spb = nullptr;
-        waitForEnd();
-    } catch (const Firebird::FbException& e) {
-        if (spb)
-            spb->dispose();
-        throw fb::toDbError(e);
-    }
+    });
 }
 
 void ServiceManager::restore(const QString& file, const QString& database, bool replace)
+{
+    run([&](fb::Status& status, Firebird::IXpbBuilder* spb) {
+        spb->insertTag(&status, isc_action_svc_restore);
+        spb->insertString(&status, isc_spb_bkp_file, QFile::encodeName(file).constData());
+        spb->insertString(&status, isc_spb_dbname, QFile::encodeName(database).constData());
+        spb->insertInt(&status, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
+    });
+}
+
+void ServiceManager::run(const std::function<void(fb::Status&, Firebird::IXpbBuilder*)>& azione)
 {
     fb::Status status;
     Firebird::IXpbBuilder* spb = nullptr;
     try {
         spb = fb::util()->getXpbBuilder(&status, Firebird::IXpbBuilder::SPB_START, nullptr, 0);
-        spb->insertTag(&status, isc_action_svc_restore);
-        spb->insertString(&status, isc_spb_bkp_file, QFile::encodeName(file).constData());
-        spb->insertString(&status, isc_spb_dbname, QFile::encodeName(database).constData());
-        spb->insertInt(&status, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
+        azione(status, spb);
         m_service->start(&status, spb->getBufferLength(&status), spb->getBuffer(&status));
         spb->dispose();
         spb = nullptr;

@@ -3,12 +3,18 @@
 #include "ConnectionProfile.h"
 
 #include <QString>
+#include <functional>
 
 namespace Firebird {
 class IService;
-}
+class IXpbBuilder;
+} // namespace Firebird
 
 namespace db {
+
+namespace fb {
+class Status;
+}
 
 // The database engine's service manager, reached with the same profile as the connections: it backs a database
 // up to a file and restores one from such a file, on the machine that holds the database (in-process when
@@ -26,6 +32,8 @@ public:
     void restore(const QString& file, const QString& database, bool replace);
 
 private:
+    // Starts the action the callback writes into the start block, then waits for its end.
+    void run(const std::function<void(fb::Status&, Firebird::IXpbBuilder*)>& azione);
     void waitForEnd();
     Firebird::IService* m_service = nullptr;
 };

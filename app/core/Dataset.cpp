@@ -575,16 +575,20 @@ bool Dataset::segnaCancellazione()
     return true;
 }
 
-std::optional<db::Row> Dataset::rileggiRiga(const db::Row& chiave)
+QString Dataset::condizioneChiave(const db::Row& chiave, db::Params& parametri)
 {
     QStringList condizioni;
-    db::Params parametri;
     for (int k = 0; k < chiave.size(); ++k) {
         condizioni << QStringLiteral("%1 = :K_%2").arg(chiave.names().at(k)).arg(k);
         parametri.push_back({QStringLiteral("K_%1").arg(k), chiave.value(k)});
     }
-    const QString sql =
-        QStringLiteral("SELECT * FROM %1 WHERE %2").arg(m_tabella, condizioni.join(QStringLiteral(" AND ")));
+    return condizioni.join(QStringLiteral(" AND "));
+}
+
+std::optional<db::Row> Dataset::rileggiRiga(const db::Row& chiave)
+{
+    db::Params parametri;
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(m_tabella, condizioneChiave(chiave, parametri));
     const auto r = lettura().selectOne(sql, parametri);
     if (!r)
         return std::nullopt;
@@ -616,14 +620,9 @@ void Dataset::conferma()
                 parametri.push_back({QStringLiteral("V_%1").arg(n++), m_buffer.value(colonna)});
             }
             if (!assegnazioni.isEmpty()) {
-                QStringList condizioni;
-                for (int k = 0; k < chiaveOriginale.size(); ++k) {
-                    condizioni << QStringLiteral("%1 = :K_%2").arg(chiaveOriginale.names().at(k)).arg(k);
-                    parametri.push_back({QStringLiteral("K_%1").arg(k), chiaveOriginale.value(k)});
-                }
+                const QString condizione = condizioneChiave(chiaveOriginale, parametri);
                 db::Statement st(*m_scrittura, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                                   .arg(m_tabella, assegnazioni.join(QStringLiteral(", ")),
-                                                        condizioni.join(QStringLiteral(" AND "))));
+                                                   .arg(m_tabella, assegnazioni.join(QStringLiteral(", ")), condizione));
                 for (const auto& [nome, v] : parametri)
                     st.bind(nome, v);
                 st.execute();
@@ -647,15 +646,9 @@ void Dataset::conferma()
                 st.bind(nome, v);
             st.execute();
         } else {
-            QStringList condizioni;
             db::Params parametri;
-            for (int k = 0; k < chiaveOriginale.size(); ++k) {
-                condizioni << QStringLiteral("%1 = :K_%2").arg(chiaveOriginale.names().at(k)).arg(k);
-                parametri.push_back({QStringLiteral("K_%1").arg(k), chiaveOriginale.value(k)});
-            }
-            m_scrittura->execute(
-                QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_tabella, condizioni.join(QStringLiteral(" AND "))),
-                parametri);
+            const QString condizione = condizioneChiave(chiaveOriginale, parametri);
+            m_scrittura->execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_tabella, condizione), parametri);
         }
         m_scrittura->commit();
     } catch (const db::DbError&) {

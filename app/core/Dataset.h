@@ -178,6 +178,8 @@ private:
                               db::Params& parametri) const;
     db::Row chiaveCorrente() const;
     std::optional<db::Row> rileggiRiga(const db::Row& chiave);
+    // "K1 = :K_0 AND K2 = :K_1 ..." for a key, its values added to `parametri`.
+    static QString condizioneChiave(const db::Row& chiave, db::Params& parametri);
     void seguiMaster();
     void chiudiCursore();
     db::Transaction& lettura();
