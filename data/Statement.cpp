@@ -150,6 +150,7 @@ void Statement::ensurePrepared()
             case SQL_LONG:
             case SQL_INT64:
                 info.type = info.scale > 0 ? Value::Type::Decimal : Value::Type::Integer;
+                info.length = int(bytes);
                 break;
             case SQL_FLOAT:
             case SQL_DOUBLE:

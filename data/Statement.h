@@ -23,7 +23,7 @@ struct ColumnInfo
     QString relation; // the table it comes from, when it comes from one
     Value::Type type = Value::Type::Null;
     int scale = 0;    // decimals of an exact number
-    int length = 0;   // characters of a text
+    int length = 0;   // characters of a text; bytes of a whole number (2, 4 or 8)
     bool nullable = true;
 };
 

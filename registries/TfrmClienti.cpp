@@ -185,6 +185,14 @@ PrintQuery TfrmClienti::queryStampa(VoceStampa voce) const
     q.params = i.parametri;
     q.orderBy = i.colonnaOrdine;
     q.descending = i.discendente;
+    if (voce == VoceStampa::TessereSingola || voce == VoceStampa::EtichetteSingola) {
+        // The current customer only, joined to the list's own conditions before the town sub-selects (which have
+        // WHERE clauses of their own) enter the select list; its code travels as a parameter.
+        static const QRegularExpression where(QStringLiteral("\\bWHERE\\b"), QRegularExpression::CaseInsensitiveOption);
+        q.sql += (where.match(q.sql).hasMatch() ? QStringLiteral(" AND") : QStringLiteral(" WHERE")) +
+                 QStringLiteral(" CLIENTI.CODICE = :CODICE_STAMPA");
+        q.params.push_back({QStringLiteral("CODICE_STAMPA"), Clienti->valore(QStringLiteral("CODICE"))});
+    }
     // The customers with their town's name and province beside them.
     const int asterisco = int(q.sql.indexOf(u'*'));
     if (asterisco >= 0)
@@ -196,13 +204,6 @@ PrintQuery TfrmClienti::queryStampa(VoceStampa voce) const
                       QStringLiteral(", (SELECT COMUNI.DESCRIZIONE FROM COMUNI  WHERE COMUNI.CODICE = CLIENTI.C_COMUNE) "
                                      "AS COMUNE, (SELECT COMUNI.SIGLAPROVINCIA FROM COMUNI  WHERE COMUNI.CODICE = "
                                      "CLIENTI.C_COMUNE) AS SIGLAPROV FROM"));
-    if (voce == VoceStampa::TessereSingola || voce == VoceStampa::EtichetteSingola) {
-        // The current customer only; its code travels as a parameter like every other value.
-        static const QRegularExpression where(QStringLiteral("\\bWHERE\\b"), QRegularExpression::CaseInsensitiveOption);
-        q.sql += (where.match(q.sql).hasMatch() ? QStringLiteral(" AND") : QStringLiteral(" WHERE")) +
-                 QStringLiteral(" CLIENTI.CODICE = :CODICE_STAMPA");
-        q.params.push_back({QStringLiteral("CODICE_STAMPA"), Clienti->valore(QStringLiteral("CODICE"))});
-    }
     return q;
 }
 
@@ -383,10 +384,6 @@ void TfrmClienti::creaMagazzino()
     m_grigliaMovimenti->impostaColonnaElastica("ARTICOLO_OUT");
     corpo->addWidget(m_grigliaMovimenti, 1);
 
-    // "DATI FILTRATI" follows the dataset whose state changed last.
-    auto filtro = [this] { lblFiltro()->setVisible(MovimentiArt->filtrato()); };
-    connect(MovimentiArt, &Dataset::filtroCambiato, this, filtro);
-    connect(MovimentiArt, &Dataset::statoCambiato, this, filtro);
 }
 
 void TfrmClienti::creaPrivacy()

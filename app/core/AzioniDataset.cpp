@@ -132,6 +132,12 @@ bool AzioniDataset::eseguiConferma()
         // Cancel leaves the row marked.
         if (!Messaggi::conferma(m_finestra, righe.join(u'\n')))
             return false;
+    } else if (const QStringList campi = m_dataset->campiIlleggibili(); !campi.isEmpty()) {
+        // Nothing is written while a field shows what it could not read.
+        Messaggi::errore(m_finestra, QStringLiteral("Il valore del campo \"%1\" non è valido: correggerlo o annullare "
+                                                    "le modifiche.")
+                                         .arg(campi.first()));
+        return false;
     } else if (m_controllo && !m_controllo()) {
         return false;
     }

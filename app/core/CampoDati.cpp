@@ -2,6 +2,7 @@
 
 #include "ColoriStato.h"
 
+#include <QLabel>
 #include <QWidget>
 
 void CampoDati::collega(Dataset* dataset, const QString& colonna)
@@ -46,6 +47,9 @@ void CampoDati::aggiorna()
     if (!m_dataset || m_aggiornando)
         return;
     m_aggiornando = true;
+    // The field shows the dataset's value again: an unreadable text it held is gone.
+    if (!m_valido && m_dataset)
+        m_dataset->segnaIlleggibile(m_colonna, QString(), false);
     m_valido = true;
     if (inRicerca()) {
         mostraCriterio(m_dataset->criterio(m_colonna));
@@ -74,6 +78,27 @@ void CampoDati::scriviCriterio(const QString& criterio)
     m_aggiornando = true;
     m_dataset->impostaCriterio(m_colonna, criterio);
     m_aggiornando = false;
+}
+
+QString CampoDati::didascalia()
+{
+    QWidget* w = widget();
+    for (const QLabel* l : w->window()->findChildren<QLabel*>())
+        if (l->buddy() == w) {
+            QString testo = l->text().remove(u'&').trimmed();
+            if (testo.endsWith(u':'))
+                testo.chop(1);
+            if (!testo.isEmpty())
+                return testo.trimmed();
+        }
+    return m_dataset ? m_dataset->etichetta(m_colonna) : m_colonna;
+}
+
+void CampoDati::segnaIlleggibile(bool illeggibile)
+{
+    if (m_dataset)
+        m_dataset->segnaIlleggibile(m_colonna, illeggibile ? didascalia() : QString(), illeggibile);
+    coloraValido(!illeggibile);
 }
 
 void CampoDati::coloraValido(bool valido)

@@ -20,6 +20,8 @@ public:
     // A field that never accepts typing (amounts kept by the database).
     void impostaSolaLettura(bool sola);
     [[nodiscard]] bool solaLettura() const { return m_solaLettura; }
+    // The field's name for the user: the caption of the label that names it, else the column's label.
+    [[nodiscard]] QString didascalia();
 
 protected:
     virtual QWidget* widget() = 0;
@@ -36,6 +38,9 @@ protected:
     // Shows again what the dataset holds.
     void aggiorna();
     void coloraValido(bool valido);
+    // The typed text cannot be read as the column's kind: the field keeps it (white) and the row cannot be saved.
+    void segnaIlleggibile(bool illeggibile);
+    [[nodiscard]] bool illeggibile() const { return !m_valido; }
     [[nodiscard]] bool staAggiornando() const { return m_aggiornando; }
 
 private:

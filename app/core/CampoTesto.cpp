@@ -52,9 +52,11 @@ void CampoTesto::testoModificato(const QString& testo)
         scriviCriterio(t);
         return;
     }
+    if (!inModifica())
+        return;
     db::Value v;
     const bool valido = FormatoValori::leggi(t, infoColonna(), v);
-    coloraValido(valido);
+    segnaIlleggibile(!valido);
     if (valido)
         scriviValore(v);
 }
@@ -62,7 +64,8 @@ void CampoTesto::testoModificato(const QString& testo)
 void CampoTesto::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    // Leaving the field shows the value as the dataset keeps it ("12,5" becomes "12,50").
-    if (inModifica())
+    // Leaving the field shows the value as the dataset keeps it ("12,5" becomes "12,50"); text that cannot be read
+    // stays as typed, so the user sees what to mend.
+    if (inModifica() && !illeggibile())
         aggiorna();
 }

@@ -121,6 +121,7 @@ void Dataset::impostaStato(Stato s)
     if (m_stato == s)
         return;
     m_stato = s;
+    m_illeggibili.clear();
     emit statoCambiato(s);
 }
 
@@ -485,6 +486,22 @@ bool Dataset::modificato(const QString& colonna) const
     return m_assegnate.contains(colonna.toUpper());
 }
 
+void Dataset::segnaIlleggibile(const QString& colonna, const QString& didascalia, bool illeggibile)
+{
+    const QString nome = colonna.toUpper();
+    m_illeggibili.removeIf([&nome](const QPair<QString, QString>& c) { return c.first == nome; });
+    if (illeggibile && (m_stato == Stato::Modifica || m_stato == Stato::Inserimento))
+        m_illeggibili.append({nome, didascalia});
+}
+
+QStringList Dataset::campiIlleggibili() const
+{
+    QStringList out;
+    for (const auto& [colonna, didascalia] : m_illeggibili)
+        out << didascalia;
+    return out;
+}
+
 db::Row Dataset::chiaveCorrente() const
 {
     const db::Row* r = riga(m_corrente);
@@ -519,6 +536,7 @@ bool Dataset::modifica()
         return false;
     m_buffer = m_righe[size_t(m_corrente)];
     m_assegnate.clear();
+    m_illeggibili.clear();
     impostaStato(Stato::Modifica);
     return true;
 }
@@ -530,6 +548,7 @@ bool Dataset::inserisci()
     std::vector<db::Value> valori(size_t(m_nomi ? m_nomi->size() : 0));
     m_buffer = db::Row(m_nomi, valori);
     m_assegnate.clear();
+    m_illeggibili.clear();
     const int posizione = m_righe.empty() ? 0 : std::max(m_corrente, 0);
     m_righe.insert(m_righe.begin() + posizione, m_buffer);
     m_corrente = posizione;
@@ -776,6 +795,11 @@ void Dataset::applicaRicerca()
                 d->condizioniRicerca(d->m_criteriInCorso, QStringLiteral("D"), contatore, prova);
     }
     const bool eraFiltrato = filtrato();
+    // The criteria in force before, put back when the database refuses the new ones.
+    const QHash<QString, QString> precedenti = m_criteri;
+    QList<QHash<QString, QString>> precedentiDettagli;
+    for (const QPointer<Dataset>& d : m_dettagliRicerca)
+        precedentiDettagli << (d ? d->m_criteri : QHash<QString, QString>());
     m_criteri = m_criteriInCorso;
     for (const QPointer<Dataset>& d : m_dettagliRicerca)
         if (d) {
@@ -785,7 +809,21 @@ void Dataset::applicaRicerca()
                 d->m_stato = d->m_statoPrimaRicerca;
         }
     // Still in search mode here: reopening announces the return to browsing.
-    esegui(nullptr);
+    try {
+        esegui(nullptr);
+    } catch (const db::DbError&) {
+        m_criteri = precedenti;
+        m_criteriInCorso = precedenti;
+        for (int i = 0; i < m_dettagliRicerca.size(); ++i)
+            if (Dataset* d = m_dettagliRicerca[i]) {
+                d->m_criteri = precedentiDettagli[i];
+                d->m_criteriInCorso = precedentiDettagli[i];
+                emit d->statoCambiato(d->m_stato);
+            }
+        esegui(nullptr);
+        emit filtroCambiato(filtrato());
+        throw;
+    }
     for (const QPointer<Dataset>& d : m_dettagliRicerca)
         if (d) {
             emit d->statoCambiato(d->m_stato);

@@ -118,6 +118,11 @@ public:
     // Only while editing or inserting: upper-case and blank-is-null columns are applied here.
     void impostaValore(const QString& colonna, const db::Value& valore);
     [[nodiscard]] bool modificato(const QString& colonna) const;
+    // A field shows text that cannot be read as its column's kind: the row cannot be saved until it is mended.
+    // `didascalia` names the field to the user.
+    void segnaIlleggibile(const QString& colonna, const QString& didascalia, bool illeggibile);
+    // The captions of the fields holding unreadable text, in the order they were typed.
+    [[nodiscard]] QStringList campiIlleggibili() const;
 
     // --- editing ---
     bool modifica();
@@ -141,7 +146,8 @@ public:
     void impostaCriterio(const QString& colonna, const QString& testo);
     [[nodiscard]] QString criterio(const QString& colonna) const { return m_criteriInCorso.value(colonna.toUpper()); }
     // Applies the criteria typed in search mode; throws CriterioRicerca::Errore for a criterion that cannot be read
-    // (the dataset stays in search mode).
+    // (the dataset stays in search mode), and db::DbError when the database refuses them (the criteria in force
+    // before come back and the list is read with them).
     void applicaRicerca();
     void togliRicerca();
     // Criteria are in force: its own, or those of a detail that restrict it.
@@ -219,6 +225,7 @@ private:
     int m_corrente = -1;
     db::Row m_buffer;
     QSet<QString> m_assegnate;
+    QList<QPair<QString, QString>> m_illeggibili; // (column, caption)
     QString m_ordine;
     bool m_discendente = false;
     QHash<QString, QString> m_criteri;        // in force

@@ -96,5 +96,6 @@ GrigliaDati* FinestraArchivio::creaGriglia(const QList<ColonnaGriglia>& colonne)
 {
     m_griglia = new GrigliaDati(m_principale, colonne, this);
     m_corpo->addWidget(m_griglia, 1);
+    impostaFuocoIniziale(m_griglia);
     return m_griglia;
 }

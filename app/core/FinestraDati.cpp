@@ -6,6 +6,7 @@
 #include "Messaggi.h"
 #include "Sessione.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -26,6 +27,8 @@ FinestraDati::FinestraDati(const QString& titolo, const QString& aiuto, QWidget*
 {
     setWindowTitle(titolo);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // The window itself can hold the focus, so its keys never die for want of a field to hold it.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 FinestraDati::~FinestraDati()
@@ -91,8 +94,32 @@ bool FinestraDati::FormCreate()
     return true;
 }
 
+void FinestraDati::assicuraFuoco(QWidget* zona)
+{
+    if (!isVisible())
+        return;
+    const QWidget* attuale = QApplication::focusWidget();
+    if (attuale && (attuale == this || isAncestorOf(attuale)) && attuale->isVisible() && attuale->isEnabled())
+        return;
+    if (zona && zona != this && zona->isVisible() && zona->isEnabled() && (zona->focusPolicy() & Qt::TabFocus)) {
+        zona->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (zona) {
+        for (QWidget* w : zona->findChildren<QWidget*>()) {
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+                w->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
 void FinestraDati::FormActivate()
 {
+    // An active window always has the focus somewhere inside it, or its keys would not answer.
+    assicuraFuoco(m_fuocoIniziale && m_fuocoIniziale->isVisible() ? m_fuocoIniziale.data() : this);
     if (Sessione* s = Sessione::corrente()) {
         if (m_figlia)
             s->mostraInformazioni(windowTitle());
@@ -110,6 +137,16 @@ bool FinestraDati::FormCloseQuery()
         }
     }
     return puo;
+}
+
+void FinestraDati::abbandonaOperazioni()
+{
+    // Lower datasets first: a detail row belongs to its master's row.
+    for (auto it = m_datasets.rbegin(); it != m_datasets.rend(); ++it) {
+        Dataset* d = it->first;
+        if (d->inAttesa() || d->stato() == Dataset::Stato::Ricerca)
+            d->annulla();
+    }
 }
 
 void FinestraDati::FormClose()

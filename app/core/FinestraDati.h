@@ -4,6 +4,7 @@
 #include "Transaction.h"
 
 #include <QList>
+#include <QPointer>
 #include <QPair>
 #include <QWidget>
 #include <memory>
@@ -31,6 +32,7 @@ public:
     bool FormCreate();
     void FormActivate();
     bool FormCloseQuery() override;
+    void abbandonaOperazioni() override;
     void FormClose();
 
     db::Transaction& transazione() { return *m_tran; }
@@ -60,6 +62,11 @@ protected:
     void impostaInvioTraCampi(bool attivo) { m_invioTraCampi = attivo; }
     // Runs after the datasets opened.
     virtual void dopoApertura() {}
+    // The window's keys act only while the focus is inside it: when the focus was lost (its widget hidden with a
+    // page, a message box closed), it goes to the first field of `zona` that can take it, or to the window.
+    void assicuraFuoco(QWidget* zona);
+    // Where the focus goes when the window opens (its main list).
+    void impostaFuocoIniziale(QWidget* campo) { m_fuocoIniziale = campo; }
 
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -72,6 +79,7 @@ private:
     std::unique_ptr<db::Transaction> m_tranLista;
     QList<QPair<Dataset*, bool>> m_datasets;
     QList<QPair<GrigliaDati*, QString>> m_griglie;
+    QPointer<QWidget> m_fuocoIniziale;
     bool m_invioTraCampi = false;
     bool m_figlia = false;
 };

@@ -126,6 +126,7 @@ GrigliaDati* FinestraElencoDettagli::creaGriglia(const QList<ColonnaGriglia>& co
 {
     m_griglia = new GrigliaDati(m_principale, colonne, m_elenco);
     m_elenco->layout()->addWidget(m_griglia);
+    impostaFuocoIniziale(m_griglia);
     connect(m_griglia, &GrigliaDati::rigaDoppioClic, this, [this] { m_pagine->setCurrentWidget(m_dettagli); });
     return m_griglia;
 }
@@ -199,6 +200,8 @@ void FinestraElencoDettagli::portaDettagli(bool daQualsiasiPagina)
 
 void FinestraElencoDettagli::seguiPagina()
 {
+    // The field that had the focus may have gone with the page it was on.
+    assicuraFuoco(m_pagine->currentWidget());
     AzioniDataset* azioni = m_barrePagina.value(m_pagine->currentWidget(), m_azioni);
     if (!azioni)
         return;
@@ -212,8 +215,9 @@ void FinestraElencoDettagli::aggiornaStato()
         return;
     const Dataset::Stato s = m_principale->stato();
     m_btnStampa->setEnabled(m_stampaDisponibile && s == Dataset::Stato::Consultazione);
-    // "DATI FILTRATI" follows the dataset whose state changed last.
-    Dataset* d = m_ultimoCambiato ? m_ultimoCambiato : m_principale;
+    // "DATI FILTRATI" tells whether the main list is restricted (criteria typed on a lower dataset restrict it
+    // too); a window may have it follow the dataset whose state changed last instead.
+    Dataset* d = m_filtroDaUltimoCambiato && m_ultimoCambiato ? m_ultimoCambiato : m_principale;
     m_lblFiltro->setVisible(d->filtrato());
     if (m_parteInferiore) {
         const bool consentita = (s == Dataset::Stato::Consultazione || s == Dataset::Stato::Ricerca) &&

@@ -52,6 +52,8 @@ protected:
     void impostaCampoInserimento(QWidget* campo) { m_campoInserimento = campo; }
     // "&Dettagli" comes forward only when the operation starts from the list page.
     void impostaDettagliSoloDaElenco(bool solo) { m_dettagliSoloDaElenco = solo; }
+    // "DATI FILTRATI" follows the search filter of the dataset whose state changed last, not the main list's.
+    void impostaFiltroDaUltimoCambiato(bool segui) { m_filtroDaUltimoCambiato = segui; }
     // Leaving the long notes while editing or inserting saves the row.
     void salvaAllUscita(CampoMemo* note);
     // The lower dataset with its own actions (Shift keys); `parte`: the widgets enabled only while the main
@@ -93,5 +95,6 @@ private:
     RicercaIncrementale* m_ricercaIncrementale = nullptr;
     QHash<QWidget*, AzioniDataset*> m_barrePagina;
     bool m_dettagliSoloDaElenco = false;
+    bool m_filtroDaUltimoCambiato = false;
     bool m_stampaDisponibile = false;
 };

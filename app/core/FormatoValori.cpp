@@ -3,6 +3,7 @@
 #include "CriterioRicerca.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace {
 
@@ -71,11 +72,20 @@ bool FormatoValori::leggi(const QString& testo, const db::ColumnInfo& c, db::Val
     }
     switch (c.type) {
     case db::Value::Type::Integer: {
+        // Digits only: "1e5" or "12a" are not numbers, and a number the column cannot hold is refused here.
+        static const QRegularExpression intero(QStringLiteral("^[+-]?[0-9]+$"));
+        if (!intero.match(t).hasMatch())
+            return false;
         bool ok = false;
         const qint64 n = t.toLongLong(&ok);
-        if (ok)
-            valore = n;
-        return ok;
+        if (!ok)
+            return false;
+        if (c.length == 2 && (n < -32768 || n > 32767))
+            return false;
+        if (c.length == 4 && (n < -2147483648LL || n > 2147483647LL))
+            return false;
+        valore = n;
+        return true;
     }
     case db::Value::Type::Decimal: {
         const auto m = Money::parse(t);
@@ -84,14 +94,13 @@ bool FormatoValori::leggi(const QString& testo, const db::ColumnInfo& c, db::Val
         return m.has_value();
     }
     case db::Value::Type::Double: {
-        QString n = t;
-        if (n.contains(u','))
-            n.remove(u'.').replace(u',', u'.');
-        bool ok = false;
-        const double d = n.toDouble(&ok);
-        if (ok)
-            valore = d;
-        return ok;
+        // Percentages and rates: read as an amount is ("12,5", "12.5", "1.234,5"), never with an exponent, never
+        // "nan" or "inf".
+        const auto m = Money::parse(t);
+        if (!m)
+            return false;
+        valore = m->toDouble();
+        return true;
     }
     case db::Value::Type::Date: {
         const QDate d = CriterioRicerca::leggiData(t);

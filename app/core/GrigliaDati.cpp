@@ -36,6 +36,8 @@ GrigliaDati::GrigliaDati(Dataset* dataset, const QList<ColonnaGriglia>& colonne,
     applicaLarghezze();
 
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        if (m_modello->righeInCambio())
+            return;
         if (current.isValid() && current.row() != this->dataset()->rigaCorrente())
             this->dataset()->vaiA(current.row());
         // A dataset that may not move (a row being edited) pulls the cursor back.

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace {
 
 struct Registro
 {
     bool attivo = false;
+    bool terminazione = false;
     QList<Messaggi::Risposta> risposte;
     QList<Messaggi::Mostrato> mostrati;
 };
@@ -24,10 +26,10 @@ QString titolo(Messaggi::Tipo tipo)
     case Messaggi::Tipo::Informazione:
         return QStringLiteral("Informazione");
     case Messaggi::Tipo::Avviso:
+    case Messaggi::Tipo::Conferma:
         return QStringLiteral("Attenzione");
     case Messaggi::Tipo::Errore:
         return QStringLiteral("Errore");
-    case Messaggi::Tipo::Conferma:
     case Messaggi::Tipo::Domanda:
         return QStringLiteral("Conferma");
     }
@@ -40,6 +42,8 @@ Messaggi::Risposta Messaggi::mostra(QWidget* parent, Tipo tipo, const QString& t
 {
     Registro& r = registro();
     const bool domanda = tipo == Tipo::Conferma || tipo == Tipo::Domanda;
+    if (r.terminazione)
+        return domanda ? (tipo == Tipo::Conferma ? Risposta::Annulla : Risposta::No) : Risposta::Ok;
     if (r.attivo) {
         r.mostrati.append({tipo, testo});
         if (!domanda)
@@ -67,7 +71,7 @@ Messaggi::Risposta Messaggi::mostra(QWidget* parent, Tipo tipo, const QString& t
         box.setStandardButtons(QMessageBox::Ok);
         break;
     case Tipo::Conferma:
-        box.setIcon(QMessageBox::Question);
+        box.setIcon(QMessageBox::Warning);
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Ok);
         break;
@@ -77,15 +81,31 @@ Messaggi::Risposta Messaggi::mostra(QWidget* parent, Tipo tipo, const QString& t
         box.setDefaultButton(QMessageBox::Yes);
         break;
     }
-    switch (box.exec()) {
-    case QMessageBox::Cancel:
-        return Risposta::Annulla;
+    // The focus comes back where it was, so the window's keys go on working after the box.
+    // (Right after another box the window may not have it back yet: its own focus field counts.)
+    QPointer<QWidget> fuoco = QApplication::focusWidget();
+    if (!fuoco && parent)
+        fuoco = parent->window()->focusWidget();
+    const int risposta = box.exec();
+    if (fuoco && fuoco->isVisible() && fuoco->isEnabled() && QApplication::focusWidget() != fuoco) {
+        // Without a window manager nobody gives the window back its activation.
+        if (QApplication::activeWindow() != fuoco->window())
+            fuoco->window()->activateWindow();
+        fuoco->setFocus(Qt::OtherFocusReason);
+    }
+    // exec() answers with the standard button pressed; a box closed otherwise (Escape, close button) answers
+    // with its escape button, which is the cautious one.
+    switch (risposta) {
+    case QMessageBox::Ok:
+        return Risposta::Ok;
     case QMessageBox::Yes:
         return Risposta::Si;
     case QMessageBox::No:
         return Risposta::No;
+    case QMessageBox::Cancel:
+        return Risposta::Annulla;
     default:
-        return tipo == Tipo::Conferma ? Risposta::Annulla : Risposta::Ok;
+        return domanda ? (tipo == Tipo::Conferma ? Risposta::Annulla : Risposta::No) : Risposta::Ok;
     }
 }
 
@@ -112,6 +132,11 @@ bool Messaggi::conferma(QWidget* parent, const QString& testo)
 bool Messaggi::domanda(QWidget* parent, const QString& testo)
 {
     return mostra(parent, Tipo::Domanda, testo) == Risposta::Si;
+}
+
+void Messaggi::impostaTerminazione(bool terminazione)
+{
+    registro().terminazione = terminazione;
 }
 
 void Messaggi::registra(bool attiva)

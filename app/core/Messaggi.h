@@ -24,10 +24,13 @@ public:
     static void avviso(QWidget* parent, const QString& testo);
     // Error box with the OK button.
     static void errore(QWidget* parent, const QString& testo);
-    // Confirmation with OK and Annulla: true for OK.
+    // Warning box with OK and Annulla (OK the default): true for OK.
     static bool conferma(QWidget* parent, const QString& testo);
     // Confirmation with Sì and No: true for Sì.
     static bool domanda(QWidget* parent, const QString& testo);
+
+    // While the program ends on a termination signal nothing is shown: questions take their cautious answer.
+    static void impostaTerminazione(bool terminazione);
 
     // Test hooks.
     static void registra(bool attiva);

@@ -15,13 +15,19 @@ ModelloDataset::ModelloDataset(Dataset* dataset, QObject* parent) : QAbstractTab
         beginInsertRows({}, prima, ultima);
         endInsertRows();
     });
+    // The dataset has already inserted or removed the row when it says so: a view that moves its cursor while the
+    // model announces the change would point at the row after the right one.
     connect(dataset, &Dataset::rigaInserita, this, [this](int riga) {
+        m_righeInCambio = true;
         beginInsertRows({}, riga, riga);
         endInsertRows();
+        m_righeInCambio = false;
     });
     connect(dataset, &Dataset::rigaRimossa, this, [this](int riga) {
+        m_righeInCambio = true;
         beginRemoveRows({}, riga, riga);
         endRemoveRows();
+        m_righeInCambio = false;
     });
     connect(dataset, &Dataset::rigaAggiornata, this, [this](int riga) {
         emit dataChanged(index(riga, 0), index(riga, columnCount() - 1));

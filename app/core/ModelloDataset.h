@@ -33,9 +33,12 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
+    // A row is being inserted or removed: moves of a view's cursor meanwhile are not the user's.
+    [[nodiscard]] bool righeInCambio() const { return m_righeInCambio; }
     void fetchMore(const QModelIndex& parent) override;
 
 private:
+    bool m_righeInCambio = false;
     Dataset* m_dataset;
     QList<ColonnaGriglia> m_colonne;
     std::function<QColor(int)> m_coloreRiga;

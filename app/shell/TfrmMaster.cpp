@@ -361,6 +361,21 @@ void TfrmMaster::registraComando(Comando comando)
     *esistente = std::move(comando);
     esistente->action = action;
     action->setEnabled(esistente->disponibile());
+    aggiornaNavigatore();
+}
+
+void TfrmMaster::aggiornaNavigatore()
+{
+    // An item is usable exactly when its menu entry is.
+    for (int g = 0; g < m_outlook->numeroGruppi(); ++g) {
+        QListWidget* elenco = m_outlook->elementi(g);
+        for (int i = 0; i < elenco->count(); ++i) {
+            QListWidgetItem* item = elenco->item(i);
+            const Comando* c = comando(m_outlook->titoloGruppo(g), item->text());
+            const bool attivo = c && c->disponibile();
+            item->setFlags(attivo ? item->flags() | Qt::ItemIsEnabled : item->flags() & ~Qt::ItemIsEnabled);
+        }
+    }
 }
 
 Comando* TfrmMaster::comando(const QString& menu, const QString& voce)
@@ -489,12 +504,34 @@ void TfrmMaster::mostraFiglia(Comando& c)
         return;
     if (c.primaDiMostrare)
         c.primaDiMostrare(c.istanza);
-    if (!sub->isVisible())
+    if (!sub->isVisible()) {
         sub->show();
+        tieniNellArea(sub);
+    }
     m_area->setActiveSubWindow(sub);
     sub->raise();
     if (c.modo == Comando::Modo::FigliaMassimizzata)
         sub->showMaximized();
+}
+
+void TfrmMaster::tieniNellArea(QMdiSubWindow* sub)
+{
+    // The area places new windows in cascade: the third and later ones could end partly outside it.
+    const QRect area = m_area->viewport()->rect();
+    if (area.isEmpty())
+        return;
+    QRect g = sub->geometry();
+    g.setSize(g.size().boundedTo(area.size()));
+    if (g.right() > area.right())
+        g.moveRight(area.right());
+    if (g.bottom() > area.bottom())
+        g.moveBottom(area.bottom());
+    if (g.left() < area.left())
+        g.moveLeft(area.left());
+    if (g.top() < area.top())
+        g.moveTop(area.top());
+    if (g != sub->geometry())
+        sub->setGeometry(g);
 }
 
 void TfrmMaster::OutlookItemClick(const QString& gruppo, const QString& voce)
@@ -606,16 +643,56 @@ void TfrmMaster::showEvent(QShowEvent* event)
 
 void TfrmMaster::closeEvent(QCloseEvent* event)
 {
-    // Every child window is asked first; one refusal keeps the program open.
+    if (m_terminata) {
+        event->accept();
+        return;
+    }
+    // Every child window is asked first; one refusal keeps the program open and every window as it was.
     for (QWidget* figlia : finestreFiglie()) {
         if (auto* controllo = dynamic_cast<ControlloChiusura*>(figlia); controllo && !controllo->FormCloseQuery()) {
             event->ignore();
             return;
         }
     }
-    m_sessione->ScriviOpzioni();
+    // Then each window closes as its own close button would: list layouts written, transactions ended.
+    if (!chiudiFiglie()) {
+        event->ignore();
+        return;
+    }
+    if (!m_sessione->ScriviOpzioni())
+        Messaggi::errore(this, QStringLiteral("Impossibile salvare il file delle impostazioni:\n%1\n"
+                                              "L'esercizio di lavoro non sarà ricordato al prossimo avvio.")
+                                   .arg(QDir::toNativeSeparators(m_sessione->impostazioni().percorsoFile())));
     m_sessione->Disconnetti();
     event->accept();
+    emit chiusa();
+}
+
+bool TfrmMaster::chiudiFiglie()
+{
+    const QList<QMdiSubWindow*> finestre = m_area->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = finestre.rbegin(); it != finestre.rend(); ++it) {
+        if (!(*it)->close())
+            return false;
+        delete *it;
+    }
+    return true;
+}
+
+void TfrmMaster::terminaSenzaDomande()
+{
+    if (m_terminata)
+        return;
+    for (QWidget* figlia : finestreFiglie())
+        if (auto* controllo = dynamic_cast<ControlloChiusura*>(figlia))
+            controllo->abbandonaOperazioni();
+    chiudiFiglie();
+    // A window that still refused goes anyway: its transaction rolls back as it is destroyed.
+    qDeleteAll(m_area->subWindowList());
+    m_sessione->ScriviOpzioni();
+    m_sessione->Disconnetti();
+    m_terminata = true;
+    close();
 }
 
 bool TfrmMaster::eventFilter(QObject* watched, QEvent* event)

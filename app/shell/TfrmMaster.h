@@ -45,6 +45,9 @@ public:
     void pnlHelpDblClick();
     // Options read and connection opened; runs when the window is first shown.
     void FormShow();
+    // The end on a termination signal: pending rows dropped, windows closed (their transactions rolled back),
+    // the working year written, the archive detached; nothing is asked.
+    void terminaSenzaDomande();
 
     bool MenuOccupato = false;
     bool CopiaInCorso = false;
@@ -59,6 +62,10 @@ public:
     TfrmSelezioneAnno* frmSelezioneAnno() const { return m_frmSelezioneAnno; }
     QMenu* menuFinestre() const { return m_menuFinestre; }
     [[nodiscard]] QList<QWidget*> finestreFiglie() const;
+
+signals:
+    // The window accepted to close: the program's run ends.
+    void chiusa();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -78,6 +85,10 @@ private:
     void minimizzaTutte();
     void apriAiuto();
     void pnlAboutResize();
+    // Closes the child windows, last opened first; false when one refuses.
+    bool chiudiFiglie();
+    void tieniNellArea(QMdiSubWindow* sub);
+    void aggiornaNavigatore();
 
     Sessione* m_sessione;
     AreaFinestre* m_area = nullptr;
@@ -93,4 +104,5 @@ private:
     QPointer<TfrmAiuto> m_aiuto;
     std::list<Comando> m_comandi;
     bool m_mostrata = false;
+    bool m_terminata = false;
 };

@@ -664,7 +664,7 @@ TEST_F(MovimentiClienti, CriteriaTypedOnTheMagazzinoPageRestrictTheMovements)
         ASSERT_EQ(f->MovimentiArt->stato(), Dataset::Stato::Consultazione)
             << Messaggi::testiMostrati().join('|').toStdString();
         EXPECT_EQ(movimenti(), c.attesi);
-        EXPECT_TRUE(filtroVisibile());
+        EXPECT_FALSE(filtroVisibile()) << "the label speaks of the customer list, which is not filtered";
         EXPECT_EQ(nomiInElenco().size(), 5) << "the customers stay as they were";
         tasto(Qt::Key_F8);
         svuota(box);

@@ -2,7 +2,7 @@
 
 #include "Messaggi.h"
 
-#include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
 #include <QTest>
 
@@ -21,9 +21,9 @@ BoxDaTastiera::~BoxDaTastiera()
     Messaggi::registra(m_precedente);
 }
 
-void BoxDaTastiera::accoda(int tasto, Qt::KeyboardModifiers modificatori)
+void BoxDaTastiera::accoda(int tasto, Qt::KeyboardModifiers modificatori, int ritardo)
 {
-    m_tasti.append({tasto, modificatori});
+    m_tasti.append({tasto, modificatori, ritardo});
 }
 
 QStringList BoxDaTastiera::testi() const
@@ -44,7 +44,19 @@ void BoxDaTastiera::controlla()
     QAbstractButton* predefinito = box->defaultButton();
     m_visti.append({box->icon(), box->text(), box->standardButtons(),
                     predefinito ? box->standardButton(predefinito) : QMessageBox::NoButton, box->windowTitle()});
-    const Tasto t = m_tasti.isEmpty() ? Tasto{Qt::Key_Return, Qt::NoModifier} : m_tasti.takeFirst();
+    const Tasto t = m_tasti.isEmpty() ? Tasto{Qt::Key_Return, Qt::NoModifier, 0} : m_tasti.takeFirst();
+    if (!m_immagine.isEmpty()) {
+        box->grab().save(m_immagine);
+        m_immagine.clear();
+    }
+    if (t.ritardo > 0)
+        QTimer::singleShot(t.ritardo, box, [this, box, t] { premi(box, t); });
+    else
+        premi(box, t);
+}
+
+void BoxDaTastiera::premi(QMessageBox* box, const Tasto& t)
+{
     // The key goes where the box put the focus, as a real key would.
     QWidget* bersaglio = QApplication::focusWidget();
     if (!bersaglio || bersaglio->window() != box)

@@ -28,7 +28,10 @@ public:
     BoxDaTastiera();
     ~BoxDaTastiera() override;
 
-    void accoda(int tasto, Qt::KeyboardModifiers modificatori = Qt::NoModifier);
+    // `ritardo`: milliseconds the box stays up before the key (timers of the program run meanwhile).
+    void accoda(int tasto, Qt::KeyboardModifiers modificatori = Qt::NoModifier, int ritardo = 0);
+    // The next box is also saved as a picture.
+    void salvaImmagine(const QString& percorso) { m_immagine = percorso; }
     [[nodiscard]] const QList<Visto>& visti() const { return m_visti; }
     [[nodiscard]] QStringList testi() const;
     [[nodiscard]] int inAttesa() const { return int(m_tasti.size()); }
@@ -40,7 +43,10 @@ private:
     {
         int tasto;
         Qt::KeyboardModifiers modificatori;
+        int ritardo;
     };
+    void premi(QMessageBox* box, const Tasto& t);
+    QString m_immagine;
     QList<Tasto> m_tasti;
     QList<Visto> m_visti;
     QList<QPointer<QMessageBox>> m_gestiti;

@@ -50,9 +50,18 @@ protected:
         return sub ? qobject_cast<Finestra*>(sub->widget()) : nullptr;
     }
 
+    // A key where the program left the focus; with no focus anywhere the key is lost, as it would be for a user.
     static void tasto(int k, Qt::KeyboardModifiers mod = Qt::NoModifier)
     {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), mod);
+        // A real key comes through the event loop, after what the window system queued before it.
+        QApplication::processEvents();
+        QWidget* fuoco = QApplication::focusWidget();
+        if (!fuoco) {
+            ADD_FAILURE() << "no widget has the focus: key " << QKeySequence(int(mod) | k).toString().toStdString()
+                          << " is lost";
+            return;
+        }
+        QTest::keyClick(fuoco, Qt::Key(k), mod);
     }
     // Types text as a user would, accented letters included.
     static void scrivi(QWidget* w, const QString& testo)
@@ -70,6 +79,7 @@ protected:
         QTest::mouseClick(finestra->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                           w->mapTo(finestra, w->rect().center()));
     }
+    static QColor colore(QWidget* w) { return w->palette().color(QPalette::Base); }
     // Empties a text box with the keyboard.
     static void svuota(QWidget* w)
     {
