@@ -655,7 +655,7 @@ void Dataset::rileggiDopoConflitto(const db::Row& chiave)
 {
     const int riga = m_corrente;
     const std::optional<db::Row> riletta = rileggiRiga(chiave);
-    // The edits go: kept, a second save would write them over values the user has not seen.
+    // What was typed is dropped: kept, a second F5 would write it over values the user has not yet seen.
     m_buffer = db::Row();
     m_assegnate.clear();
     m_stato = Stato::Consultazione;
