@@ -10,4 +10,10 @@ DbError::DbError(QList<qint64> codes, QString text, QString sqlState)
 
 DbError::DbError(QString text) : std::runtime_error(text.toStdString()), m_text(std::move(text)) {}
 
+bool DbError::isLockConflict() const
+{
+    return hasCode(codes::Deadlock) || hasCode(codes::UpdateConflict) || hasCode(codes::LockConflict) ||
+           hasCode(codes::LockTimeout);
+}
+
 } // namespace db

@@ -13,7 +13,9 @@ inline constexpr qint64 DuplicateValue = 335544349;   // attempt to store duplic
 inline constexpr qint64 UniqueKey = 335544665;        // violation of PRIMARY or UNIQUE KEY constraint
 inline constexpr qint64 ForeignKey = 335544466;       // violation of FOREIGN KEY constraint
 inline constexpr qint64 LockConflict = 335544345;     // lock conflict on no wait transaction
-inline constexpr qint64 UpdateConflict = 335544336;   // deadlock / update conflicts
+inline constexpr qint64 Deadlock = 335544336;         // "deadlock": first code of every conflict on a row
+inline constexpr qint64 UpdateConflict = 335544451;   // update conflicts with concurrent update
+inline constexpr qint64 LockTimeout = 335544510;      // lock time-out on wait transaction
 inline constexpr qint64 NetworkError = 335544721;     // unable to complete network request
 } // namespace codes
 
@@ -27,6 +29,9 @@ public:
     [[nodiscard]] const QList<qint64>& codes() const { return m_codes; }
     [[nodiscard]] qint64 firstCode() const { return m_codes.isEmpty() ? 0 : m_codes.first(); }
     [[nodiscard]] bool hasCode(qint64 code) const { return m_codes.contains(code); }
+    // Another transaction holds what this one tried to write, or changed it after waiting (Firebird 3 reports
+    // both with the same codes).
+    [[nodiscard]] bool isLockConflict() const;
     [[nodiscard]] const QString& text() const { return m_text; }
     [[nodiscard]] const QString& sqlState() const { return m_sqlState; }
 

@@ -1,5 +1,6 @@
 #include "AzioniDataset.h"
 
+#include "ConflittoRiga.h"
 #include "CriterioRicerca.h"
 #include "DbError.h"
 #include "Icone.h"
@@ -15,6 +16,12 @@ const QString Duplicato = QStringLiteral("Stai cercando di inserire un record gi
 const QString InUso = QStringLiteral("Questo record è utilizzato in altre tabelle e non può essere cancellato!!!");
 const QString CancellazioneFallita = QStringLiteral("Stai cercando di cancellare una registrazione utilizzata !!!");
 const QString ConfermaCancellazione = QStringLiteral("Sei sicuro di voler cancellare la registrazione corrente?");
+
+// Another workstation got there first: the dataset has already re-read the row or kept it pending.
+void mostraConflitto(QWidget* finestra, const ConflittoRiga& conflitto)
+{
+    Messaggi::avviso(finestra, conflitto.text());
+}
 
 } // namespace
 
@@ -169,6 +176,10 @@ void AzioniDataset::mostraErrore(QWidget* finestra, const std::exception& errore
     const auto* e = dynamic_cast<const db::DbError*>(&errore);
     if (!e) {
         Messaggi::errore(finestra, QString::fromUtf8(errore.what()));
+        return;
+    }
+    if (const auto* conflitto = dynamic_cast<const ConflittoRiga*>(e)) {
+        mostraConflitto(finestra, *conflitto);
         return;
     }
     if (e->hasCode(db::codes::DuplicateValue) || e->hasCode(db::codes::UniqueKey)) {

@@ -1,5 +1,6 @@
 #include "Dataset.h"
 
+#include "ConflittoRiga.h"
 #include "CriterioRicerca.h"
 #include "DbError.h"
 
@@ -618,6 +619,80 @@ std::optional<db::Row> Dataset::rileggiRiga(const db::Row& chiave)
     return db::Row(m_nomi, std::move(valori));
 }
 
+quint64 Dataset::scriviRiga(const QString& sql, const db::Params& parametri, const db::Row& chiave)
+{
+    db::Statement st(*m_scrittura, sql);
+    for (const auto& [nome, v] : parametri)
+        st.bind(nome, v);
+    for (bool ritentato = false;; ritentato = true) {
+        try {
+            st.execute();
+            return st.affectedRows();
+        } catch (const db::DbError& e) {
+            if (!e.isLockConflict()) {
+                // Removed by another transaction while this one waited for it ("cannot update erased record").
+                if (rigaSparita(chiave))
+                    return 0;
+                throw;
+            }
+            // Firebird 3 ends the wait alike whether the other transaction still holds the row or has just
+            // committed it. A look that does not wait tells the two apart; a row set free is written once more,
+            // its conditions checked against what the other transaction committed.
+            if (ritentato || rigaBloccata(chiave))
+                throw ConflittoRiga(ConflittoRiga::Tipo::Bloccata, e.codes());
+        }
+    }
+}
+
+bool Dataset::rigaBloccata(const db::Row& chiave)
+{
+    // A transaction of its own that does not wait, rolled back when it ends: the lock it takes goes with it.
+    db::Transaction prova(m_scrittura->connection(), db::TransactionOptions{.lockTimeoutSeconds = 0});
+    db::Params parametri;
+    const QString sql =
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 WITH LOCK").arg(m_tabella, condizioneChiave(chiave, parametri));
+    try {
+        (void)prova.selectOne(sql, parametri);
+        return false;
+    } catch (const db::DbError& e) {
+        if (e.isLockConflict())
+            return true;
+        throw;
+    }
+}
+
+bool Dataset::rigaSparita(const db::Row& chiave)
+{
+    try {
+        return !rileggiRiga(chiave);
+    } catch (const db::DbError&) {
+        return false; // the error at hand says more than this one
+    }
+}
+
+void Dataset::rileggiDopoConflitto(const db::Row& chiave)
+{
+    const int riga = m_corrente;
+    const std::optional<db::Row> riletta = rileggiRiga(chiave);
+    // What was typed is dropped: kept, a second F5 would write it over values the user has not yet seen.
+    m_buffer = db::Row();
+    m_assegnate.clear();
+    m_stato = Stato::Consultazione;
+    if (!riletta) {
+        m_righe.erase(m_righe.begin() + riga);
+        m_corrente = m_righe.empty() ? -1 : std::min(riga, int(m_righe.size()) - 1);
+        emit rigaRimossa(riga);
+        emit statoCambiato(m_stato);
+        emit rigaCambiata();
+        throw ConflittoRiga(ConflittoRiga::Tipo::Cancellata);
+    }
+    m_righe[size_t(riga)] = *riletta;
+    emit rigaAggiornata(riga);
+    emit statoCambiato(m_stato);
+    emit rigaCambiata();
+    throw ConflittoRiga(ConflittoRiga::Tipo::Modificata);
+}
+
 void Dataset::conferma()
 {
     if (!inAttesa())
@@ -626,25 +701,35 @@ void Dataset::conferma()
         throw db::DbError(QStringLiteral("Dataset senza transazione di scrittura"));
     const Stato operazione = m_stato;
     db::Row chiaveOriginale = chiaveCorrente();
+    quint64 cambiate = 1;
     try {
         m_scrittura->ensureStarted();
         if (operazione == Stato::Modifica) {
+            const db::Row& letta = m_righe[size_t(m_corrente)];
             QStringList assegnazioni;
+            QStringList condizioni;
             db::Params parametri;
             int n = 0;
             for (const QString& colonna : *m_nomi) {
                 if (!m_assegnate.contains(colonna))
                     continue;
+                // Only the columns written must still hold what was read: what the database keeps in the row
+                // (stock, totals) and what others changed in its other columns are no conflict. Firebird compares
+                // text blobs by content, so memo columns take the same condition.
                 assegnazioni << QStringLiteral("%1 = :V_%2").arg(colonna).arg(n);
-                parametri.push_back({QStringLiteral("V_%1").arg(n++), m_buffer.value(colonna)});
+                condizioni << QStringLiteral("%1 IS NOT DISTINCT FROM :L_%2").arg(colonna).arg(n);
+                parametri.push_back({QStringLiteral("V_%1").arg(n), m_buffer.value(colonna)});
+                parametri.push_back({QStringLiteral("L_%1").arg(n++), letta.value(colonna)});
             }
-            if (!assegnazioni.isEmpty()) {
-                const QString condizione = condizioneChiave(chiaveOriginale, parametri);
-                db::Statement st(*m_scrittura, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                                   .arg(m_tabella, assegnazioni.join(QStringLiteral(", ")), condizione));
-                for (const auto& [nome, v] : parametri)
-                    st.bind(nome, v);
-                st.execute();
+            if (assegnazioni.isEmpty()) {
+                // Nothing to write; still, a row that is gone must not pass for saved.
+                cambiate = rigaSparita(chiaveOriginale) ? 0 : 1;
+            } else {
+                condizioni.prepend(condizioneChiave(chiaveOriginale, parametri));
+                cambiate = scriviRiga(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                          .arg(m_tabella, assegnazioni.join(QStringLiteral(", ")),
+                                               condizioni.join(QStringLiteral(" AND "))),
+                                      parametri, chiaveOriginale);
             }
         } else if (operazione == Stato::Inserimento) {
             QStringList colonne;
@@ -665,15 +750,26 @@ void Dataset::conferma()
                 st.bind(nome, v);
             st.execute();
         } else {
+            // A deletion concerns the row itself, whatever its values have become meanwhile.
             db::Params parametri;
             const QString condizione = condizioneChiave(chiaveOriginale, parametri);
-            m_scrittura->execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_tabella, condizione), parametri);
+            cambiate = scriviRiga(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_tabella, condizione), parametri,
+                                  chiaveOriginale);
         }
-        m_scrittura->commit();
+        if (cambiate == 1)
+            m_scrittura->commit();
+        else
+            m_scrittura->rollback();
     } catch (const db::DbError&) {
         m_scrittura->rollback();
         throw;
     }
+    if (cambiate == 0)
+        rileggiDopoConflitto(chiaveOriginale);
+    if (cambiate > 1)
+        throw db::DbError(
+            QStringLiteral("La chiave della tabella %1 non individua una sola registrazione: nulla è stato salvato")
+                .arg(m_tabella));
 
     if (operazione == Stato::Cancellazione) {
         const int tolta = m_corrente;

@@ -129,7 +129,11 @@ public:
     bool inserisci();
     bool segnaCancellazione();
     // Saves the pending edit, insertion or deletion and commits; on failure the transaction is rolled back,
-    // the row keeps its state and db::DbError is thrown.
+    // the row keeps its state and db::DbError is thrown. An edit changes the row only where each column it
+    // writes still holds what was read, and an edit or a deletion must change exactly one row; otherwise nothing
+    // is written, the row is read again (shown as it now is, or taken out of the list when gone), the dataset goes
+    // back to browsing and ConflittoRiga is thrown. A row another transaction holds past the lock timeout throws
+    // ConflittoRiga too, and the row keeps its state so that the save can be tried again.
     void conferma();
     void annulla();
     [[nodiscard]] bool puoModificare() const;
@@ -184,6 +188,12 @@ private:
                               db::Params& parametri) const;
     db::Row chiaveCorrente() const;
     std::optional<db::Row> rileggiRiga(const db::Row& chiave);
+    // Runs an UPDATE or DELETE of one row and returns how many rows it changed (see conferma()).
+    quint64 scriviRiga(const QString& sql, const db::Params& parametri, const db::Row& chiave);
+    [[nodiscard]] bool rigaBloccata(const db::Row& chiave);
+    [[nodiscard]] bool rigaSparita(const db::Row& chiave);
+    // After a save that changed no row: shows the row as it now is, or takes it out, and throws ConflittoRiga.
+    [[noreturn]] void rileggiDopoConflitto(const db::Row& chiave);
     // "K1 = :K_0 AND K2 = :K_1 ..." for a key, its values added to `parametri`.
     static QString condizioneChiave(const db::Row& chiave, db::Params& parametri);
     void seguiMaster();

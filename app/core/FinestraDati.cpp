@@ -77,7 +77,8 @@ bool FinestraDati::FormCreate()
     if (!s->connessa() && !s->ConnettiArchivio(this))
         return false;
     try {
-        m_tran = std::make_unique<db::Transaction>(s->connessione(), db::TransactionOptions{});
+        m_tran = std::make_unique<db::Transaction>(
+            s->connessione(), db::TransactionOptions{.lockTimeoutSeconds = s->impostazioni().attesaBlocchi()});
         m_tranLista = std::make_unique<db::Transaction>(s->connessione(), db::TransactionOptions{.readOnly = true});
         for (auto& [d, apri] : m_datasets) {
             d->impostaTransazioni(m_tran.get(), m_tranLista.get());

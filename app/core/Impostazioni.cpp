@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <algorithm>
 
 QString Impostazioni::passwordPredefinita()
 {
@@ -34,6 +35,15 @@ QString Impostazioni::server() const
 {
     const QString value = m_file.valore(QStringLiteral("DATABASE"), QStringLiteral("SERVER")).trimmed();
     return value.isEmpty() ? serverPredefinito() : value;
+}
+
+int Impostazioni::attesaBlocchi() const
+{
+    const int secondi =
+        m_file.intero(QStringLiteral("DATABASE"), QStringLiteral("ATTESA_BLOCCHI"), attesaBlocchiPredefinita);
+    if (secondi < 0)
+        return attesaBlocchiPredefinita;
+    return std::min(secondi, attesaBlocchiMassima);
 }
 
 bool Impostazioni::usaServer() const

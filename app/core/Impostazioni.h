@@ -12,6 +12,8 @@
 //   [DATABASE] PERCORSO  with SERVER: the database's path or alias on the server
 //   [DATABASE] PASSWORD  with SERVER: the password of the database user; the environment variable
 //                        VELMORA_DB_PASSWORD, when set, wins over it
+//   [DATABASE] ATTESA_BLOCCHI  seconds a save waits for a row another workstation is writing (0 to 60;
+//                        0: no wait)
 class Impostazioni
 {
 public:
@@ -21,6 +23,9 @@ public:
     static QString serverPredefinito() { return QStringLiteral("127.0.0.1"); }
     // The server password when neither the environment nor the file gives one.
     static QString passwordPredefinita();
+    // Long enough to outlast another workstation's save, short enough not to look like a hang.
+    static constexpr int attesaBlocchiPredefinita = 5;
+    static constexpr int attesaBlocchiMassima = 60;
 
     explicit Impostazioni(const QString& cartellaProgramma);
 
@@ -32,6 +37,8 @@ public:
     [[nodiscard]] int anno() const { return m_anno; }
     void impostaAnno(int anno) { m_anno = anno; }
     [[nodiscard]] QString server() const;
+    // The lock timeout, in seconds, of the windows' write transactions.
+    [[nodiscard]] int attesaBlocchi() const;
     [[nodiscard]] bool usaServer() const;
     [[nodiscard]] QString cartellaProgramma() const { return m_cartella; }
     [[nodiscard]] QString percorsoFile() const;

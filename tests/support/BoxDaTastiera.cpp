@@ -4,6 +4,7 @@
 
 #include <QPushButton>
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 
 BoxDaTastiera::BoxDaTastiera()
