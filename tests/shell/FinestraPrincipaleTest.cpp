@@ -1,0 +1,87 @@
+// The main window as a clerk meets it: what the navigator offers, where windows open, what closing says.
+#include "AreaFinestre.h"
+#include "BarraNavigazione.h"
+#include "BoxDaTastiera.h"
+#include "ProvaArchivio.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QMdiSubWindow>
+
+namespace {
+
+class FinestraPrincipale : public ProvaArchivio
+{
+protected:
+    void SetUp() override
+    {
+        ProvaArchivio::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_NO_FATAL_FAILURE(avvia());
+    }
+    QListWidgetItem* voceNavigatore(const QString& gruppo, const QString& voce)
+    {
+        BarraNavigazione* n = m->Outlook();
+        for (int g = 0; g < n->numeroGruppi(); ++g)
+            if (n->titoloGruppo(g) == gruppo)
+                for (int i = 0; i < n->elementi(g)->count(); ++i)
+                    if (n->elementi(g)->item(i)->text() == voce)
+                        return n->elementi(g)->item(i);
+        return nullptr;
+    }
+};
+
+TEST_F(FinestraPrincipale, NavigatorItemsAreUsableExactlyWhenTheirMenuEntryIs)
+{
+    int disattivate = 0;
+    BarraNavigazione* n = m->Outlook();
+    for (int g = 0; g < n->numeroGruppi(); ++g) {
+        for (int i = 0; i < n->elementi(g)->count(); ++i) {
+            QListWidgetItem* item = n->elementi(g)->item(i);
+            QAction* azione = m->azione(n->titoloGruppo(g), item->text());
+            ASSERT_TRUE(azione) << item->text().toStdString();
+            EXPECT_EQ(bool(item->flags() & Qt::ItemIsEnabled), azione->isEnabled()) << item->text().toStdString();
+            disattivate += azione->isEnabled() ? 0 : 1;
+        }
+    }
+    EXPECT_GT(disattivate, 0) << "some windows are not part of the program yet";
+    ASSERT_TRUE(voceNavigatore("Archivi", "Clienti"));
+    EXPECT_TRUE(voceNavigatore("Archivi", "Clienti")->flags() & Qt::ItemIsEnabled);
+}
+
+TEST_F(FinestraPrincipale, WindowsOpenInsideTheWindowArea)
+{
+    m->resize(900, 650);
+    QApplication::processEvents();
+    const QList<std::pair<const char*, const char*>> voci = {{"Archivi", "Comuni"},
+                                                             {"Archivi", "Esercizi"},
+                                                             {"Magazzino +", "Famiglie"},
+                                                             {"Magazzino +", "Unità misura"},
+                                                             {"Fatturazione", "Causali"},
+                                                             {"Fatturazione", "Porti"}};
+    for (const auto& [menu, voce] : voci) {
+        QAction* a = m->azione(QString::fromUtf8(menu), QString::fromUtf8(voce));
+        ASSERT_TRUE(a && a->isEnabled()) << voce;
+        a->trigger();
+    }
+    const QRect area = m->areaFinestre()->viewport()->rect();
+    for (QMdiSubWindow* sub : m->areaFinestre()->subWindowList())
+        EXPECT_TRUE(area.contains(sub->geometry())) << sub->windowTitle().toStdString() << " at "
+                                                    << sub->geometry().x() << "," << sub->geometry().y();
+}
+
+TEST_F(FinestraPrincipale, ASettingsFileThatCannotBeWrittenIsSaidAtClose)
+{
+    // A folder where the settings file should be: no user, not even the administrator, can write it.
+    ASSERT_TRUE(QDir(programma->cartella.path()).mkdir(QStringLiteral("Opzioni.INI")));
+    BoxDaTastiera box;
+    m->close();
+    ASSERT_EQ(box.visti().size(), 1);
+    EXPECT_EQ(box.visti().first().icona, QMessageBox::Critical);
+    EXPECT_TRUE(box.visti().first().testo.contains(QStringLiteral("Opzioni.INI")))
+        << box.visti().first().testo.toStdString();
+    EXPECT_TRUE(box.visti().first().testo.contains(QStringLiteral("esercizio")));
+}
+
+} // namespace
