@@ -180,9 +180,14 @@ void FinestraElencoDettagli::barrePerPagina(QWidget* pagina, AzioniDataset* azio
 
 RicercaIncrementale* FinestraElencoDettagli::creaRicercaIncrementale()
 {
-    m_ricercaIncrementale = new RicercaIncrementale(m_principale, m_pagine);
+    // The box sits in a holder with a margin: as the corner widget itself it would run past the pages' edge.
+    auto* angolo = new QWidget(m_pagine);
+    auto* riga = new QHBoxLayout(angolo);
+    riga->setContentsMargins(0, 0, 6, 2);
+    m_ricercaIncrementale = new RicercaIncrementale(m_principale, angolo);
     m_ricercaIncrementale->setFixedWidth(180);
-    m_pagine->setCornerWidget(m_ricercaIncrementale, Qt::TopRightCorner);
+    riga->addWidget(m_ricercaIncrementale);
+    m_pagine->setCornerWidget(angolo, Qt::TopRightCorner);
     return m_ricercaIncrementale;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -32,8 +33,14 @@ SegnaliTerminazione::SegnaliTerminazione(QObject* parent) : QObject(parent)
     azione.sa_handler = gestore;
     sigemptyset(&azione.sa_mask);
     azione.sa_flags = SA_RESTART;
-    for (size_t i = 0; i < segnaliGestiti.size(); ++i)
+    sigset_t sbloccati;
+    sigemptyset(&sbloccati);
+    for (size_t i = 0; i < segnaliGestiti.size(); ++i) {
         ::sigaction(segnaliGestiti[i], &azione, &precedenti[i]);
+        sigaddset(&sbloccati, segnaliGestiti[i]);
+    }
+    // A program started by another one may inherit these signals blocked, and would then never hear them.
+    ::pthread_sigmask(SIG_UNBLOCK, &sbloccati, nullptr);
 }
 
 SegnaliTerminazione::~SegnaliTerminazione()

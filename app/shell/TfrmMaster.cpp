@@ -283,7 +283,9 @@ void TfrmMaster::creaNavigatore()
         elenco->setSpacing(10);
         elenco->setMovement(QListView::Static);
         elenco->setResizeMode(QListView::Adjust);
-        elenco->setGridSize(QSize(94, 64));
+        // Every item as wide as the column and tall enough for a caption wrapped on two lines.
+        elenco->setGridSize(QSize(94, 76));
+        elenco->setTextElideMode(Qt::ElideNone);
         elenco->setEditTriggers(QAbstractItemView::NoEditTriggers);
         elenco->setFrameShape(QFrame::NoFrame);
         elenco->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -295,6 +297,7 @@ void TfrmMaster::creaNavigatore()
                 icona = c->action->icon();
             auto* item = new QListWidgetItem(icona, testo, elenco);
             item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            item->setSizeHint(QSize(90, 72));
         }
         connect(elenco, &QListWidget::itemClicked, this,
                 [this, gruppo](QListWidgetItem* item) { OutlookItemClick(gruppo, item->text()); });

@@ -122,6 +122,28 @@ TEST_F(StampaClienti, SingleLabelPrintsTheCurrentCustomerAsAnAddress)
         EXPECT_FALSE(pdf->pages[0].contains(altro)) << altro;
 }
 
+// The single card and label print the current customer whether the list is filtered or not (the town
+// sub-selects of the print query have WHERE clauses of their own).
+TEST_F(StampaClienti, SingleCardAndLabelPrintTheCurrentCustomerOnAnyList)
+{
+    for (const bool filtrato : {false, true}) {
+        for (const auto voce : {TfrmClienti::VoceStampa::EtichetteSingola, TfrmClienti::VoceStampa::TessereSingola}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(filtrato ? "filtrato" : "tutti").arg(int(voce)).toStdString());
+            if (filtrato)
+                filtraNomi("B*");
+            else
+                f->Clienti->togliRicerca();
+            ASSERT_TRUE(f->Clienti->posiziona("NOMINATIVO", "BORGHI PIO"));
+            const auto pdf = stampa(voce);
+            ASSERT_TRUE(pdf && pdf->ok);
+            EXPECT_TRUE(pdf->pages[0].contains("BORGHI PIO"));
+            EXPECT_TRUE(pdf->pages[0].contains("FORL")) << "the town comes from its sub-select";
+            for (const char* altro : {"BIANCHI", "BRUNI", "ROSSI"})
+                EXPECT_FALSE(pdf->pages[0].contains(altro)) << altro;
+        }
+    }
+}
+
 TEST_F(StampaClienti, DetailsInLandscapeAndStockMovementsWithTheirTwoLineTitle)
 {
     PreparedReport pagine;

@@ -95,16 +95,28 @@ TEST_F(Avvio_, ATerminationSignalDropsPendingRowsAndEndsInOrder)
     ProgrammaDiProva programma;
     Messaggi::registra(true);
     quandoAvviato([&](TfrmMaster* m) {
+        // As the system does at logout: the signal arrives while a row is pending (and also when a step failed).
+        struct Segnale
+        {
+            ~Segnale() { std::raise(SIGTERM); }
+        } segnale;
         m->azione("Archivi", "Comuni")->trigger();
         auto* f = qobject_cast<TfrmComuni*>(m->areaFinestre()->activeSubWindow()->widget());
         ASSERT_TRUE(f);
+        // Keys come through the event loop, after the window's activation.
+        QApplication::processEvents();
+        ASSERT_TRUE(QApplication::focusWidget());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
         ASSERT_EQ(f->Comuni->stato(), Dataset::Stato::Inserimento);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("PROVA"));
-        // As the system does at logout: the signal arrives while a row is pending.
-        std::raise(SIGTERM);
+    });
+    bool bloccato = false;
+    QTimer::singleShot(30000, [&bloccato] {
+        bloccato = true;
+        QCoreApplication::exit(1);
     });
     const int rc = Avvio::esegui(programma.cartella.path());
+    EXPECT_FALSE(bloccato) << "the signal must end the program";
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(Messaggi::mostrati().isEmpty()) << Messaggi::testiMostrati().join('|').toStdString();
     Messaggi::registra(false);
