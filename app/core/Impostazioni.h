@@ -12,6 +12,7 @@
 //   [DATABASE] PERCORSO  with SERVER: the database's path or alias on the server
 //   [DATABASE] PASSWORD  with SERVER: the password of the database user; the environment variable
 //                        VELMORA_DB_PASSWORD, when set, wins over it
+//   [DATABASE] ATTESA_CONNESSIONE  with SERVER: seconds to wait for the server to answer a connection (10)
 class Impostazioni
 {
 public:
@@ -33,6 +34,8 @@ public:
     void impostaAnno(int anno) { m_anno = anno; }
     [[nodiscard]] QString server() const;
     [[nodiscard]] bool usaServer() const;
+    // Seconds the program waits for the server to answer; a missing, invalid or non-positive value gives the default.
+    [[nodiscard]] int attesaConnessione() const;
     [[nodiscard]] QString cartellaProgramma() const { return m_cartella; }
     [[nodiscard]] QString percorsoFile() const;
 
