@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
@@ -265,10 +266,14 @@ void SchemaRunner::resume(Connection& connection, const Interrupted& interrupted
         if (!copyWhole(interrupted.copy, profile.databasePath))
             throw Error(failed.arg(QStringLiteral("controllare lo spazio libero nella cartella del programma.")));
     } else {
-        // The server refuses to replace a database in use; another workstation may also be the one upgrading.
-        if (otherAttachments(connection) > 0)
-            throw Error(QStringLiteral("Un aggiornamento dell'archivio è in corso o si è interrotto: chiudere il "
-                                       "programma nelle altre postazioni e riprovare."));
+        // The server refuses to replace a database in use, and another workstation may be the one upgrading. The
+        // attachment of a program killed a moment ago may still be listed: it goes within moments.
+        for (int tentativo = 0; otherAttachments(connection) > 0; ++tentativo) {
+            if (tentativo == 20)
+                throw Error(QStringLiteral("Un aggiornamento dell'archivio è in corso o si è interrotto: chiudere "
+                                           "il programma nelle altre postazioni e riprovare."));
+            QThread::msleep(100);
+        }
         connection.close();
         try {
             ServiceManager(profile).restore(interrupted.copy, profile.databasePath, true);

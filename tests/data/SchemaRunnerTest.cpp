@@ -353,4 +353,50 @@ TEST_F(SchemaRunnerTest, KilledUpgradeEndsUpgradedAtTheNextStartNeverStuck)
     }
 }
 
+TEST_F(SchemaRunnerTest, InterruptedUpgradeIsNotPutBackUnderAnotherWorkstation)
+{
+    if (!TestDatabase::serverMode())
+        GTEST_SKIP() << "only a server has other workstations";
+    const QList<SchemaRunner::Script> all = SchemaRunner::builtInScripts();
+    TestDatabase database(TestDatabase::Content::Empty);
+    makeOld(database);
+    struct Crash
+    {
+    };
+    {
+        Connection crashing;
+        crashing.open(database.profile());
+        SchemaRunner runner;
+        runner.setObserver([](const SchemaRunner::Progress& p) {
+            if (p.stage == SchemaRunner::Progress::Stage::StatementApplied && p.done == 3)
+                throw Crash{};
+        });
+        EXPECT_THROW(runner.upgrade(crashing), Crash);
+    }
+
+    Connection other;
+    other.open(database.profile());
+    Connection mine;
+    mine.open(database.profile());
+    try {
+        SchemaRunner().upgrade(mine);
+        FAIL() << "the copy was put back while another workstation was connected";
+    } catch (const SchemaRunner::Error& e) {
+        EXPECT_EQ(e.reason().toStdString(), "Un aggiornamento dell'archivio è in corso o si è interrotto: chiudere "
+                                            "il programma nelle altre postazioni e riprovare.");
+    }
+    EXPECT_EQ(SchemaRunner::installedVersion(other), all.first().version) << "the other workstation lost its database";
+
+    other.close();
+    if (!mine.isOpen())
+        mine.open(database.profile());
+    SchemaRunner runner;
+    EXPECT_EQ(runner.upgrade(mine), all.size() - 1);
+    EXPECT_TRUE(runner.restoredInterruptedUpgrade());
+    Transaction tx(mine, {.readOnly = true});
+    EXPECT_EQ(tx.selectOne(QStringLiteral("SELECT DESCRIZIONE FROM COMUNI WHERE CODICE = 7"))->value(0).toString(),
+              QStringLiteral("FORLÌ"));
+    QFile::remove(SchemaRunner::copyPath(database.profile(), all.first().version));
+}
+
 } // namespace
