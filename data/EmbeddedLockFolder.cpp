@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,8 +63,13 @@ void EmbeddedLockFolder::prepare()
     if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
         return;
     QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (cache.isEmpty() && !qEnvironmentVariable("HOME").isEmpty())
-        cache = QDir(qEnvironmentVariable("HOME")).filePath(QStringLiteral(".cache"));
+    if (cache.isEmpty()) {
+        QString home = qEnvironmentVariable("HOME");
+        if (const passwd* user = getpwuid(geteuid()); home.isEmpty() && user && user->pw_dir)
+            home = QFile::decodeName(user->pw_dir);
+        if (!home.isEmpty())
+            cache = QDir(home).filePath(QStringLiteral(".cache"));
+    }
     const QString folder = choose(qEnvironmentVariable("XDG_RUNTIME_DIR"), cache);
     if (folder.isEmpty())
         throw DbError(QStringLiteral("Impossibile preparare una cartella privata per i blocchi dell'archivio "
