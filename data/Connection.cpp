@@ -1,34 +1,25 @@
 #include "Connection.h"
 
+#include "EmbeddedLockFolder.h"
 #include "FirebirdClient.h"
 #include "Transaction.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <ibase.h>
-#include <unistd.h>
 
 namespace db {
 
 namespace {
 
-// The embedded engine keeps its lock files in /tmp/firebird, which only root and the server's user may write.
-// Anyone else gets a private folder before the first attachment.
-void prepareEmbeddedLockFolder()
-{
-    if (qEnvironmentVariableIsSet("FIREBIRD_LOCK") || geteuid() == 0)
-        return;
-    const QString folder = QDir::tempPath() + QStringLiteral("/velmora-firebird-%1").arg(geteuid());
-    QDir().mkpath(folder);
-    qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
-}
-
 Firebird::IXpbBuilder* buildDpb(fb::Status& status, const ConnectionProfile& profile)
 {
     Firebird::IXpbBuilder* dpb = fb::util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);
     dpb->insertString(&status, isc_dpb_user_name, profile.user.toUtf8().constData());
-    if (profile.mode == ConnectionProfile::Mode::Server)
+    if (profile.mode == ConnectionProfile::Mode::Server) {
         dpb->insertString(&status, isc_dpb_password, profile.password.toUtf8().constData());
+        if (profile.connectTimeout > 0)
+            dpb->insertInt(&status, isc_dpb_connect_timeout, profile.connectTimeout);
+    }
     dpb->insertString(&status, isc_dpb_lc_ctype, profile.charset.toUtf8().constData());
     dpb->insertInt(&status, isc_dpb_sql_dialect, profile.dialect);
     return dpb;
@@ -47,7 +38,7 @@ void Connection::open(const ConnectionProfile& profile)
 {
     close();
     if (profile.mode == ConnectionProfile::Mode::Embedded)
-        prepareEmbeddedLockFolder();
+        EmbeddedLockFolder::prepare();
     fb::Status status;
     Firebird::IXpbBuilder* dpb = nullptr;
     try {
@@ -88,7 +79,7 @@ void Connection::close()
 void Connection::createDatabase(const ConnectionProfile& profile, int pageSize)
 {
     if (profile.mode == ConnectionProfile::Mode::Embedded) {
-        prepareEmbeddedLockFolder();
+        EmbeddedLockFolder::prepare();
         if (QFileInfo::exists(profile.databasePath))
             throw DbError(QStringLiteral("Il file %1 esiste già").arg(profile.databasePath));
     }

@@ -17,6 +17,11 @@ struct ConnectionProfile
     QString password;     // not needed embedded; never logged or shown
     QString charset = QStringLiteral("UTF8");
     int dialect = 3;
+    // Server mode: seconds to wait for the server to answer an attachment. Without a limit the client library
+    // waits about three minutes on a server that accepts the connection and never replies.
+    int connectTimeout = defaultConnectTimeout;
+
+    static constexpr int defaultConnectTimeout = 10;
 
     // The string handed to the client library: the file path, or "host:path".
     [[nodiscard]] QString connectionString() const;

@@ -1,5 +1,6 @@
 #include "ServiceManager.h"
 
+#include "EmbeddedLockFolder.h"
 #include "FirebirdClient.h"
 
 #include <QFile>
@@ -9,13 +10,18 @@ namespace db {
 
 ServiceManager::ServiceManager(const ConnectionProfile& profile)
 {
+    if (profile.mode == ConnectionProfile::Mode::Embedded)
+        EmbeddedLockFolder::prepare();
     fb::Status status;
     Firebird::IXpbBuilder* spb = nullptr;
     try {
         spb = fb::util()->getXpbBuilder(&status, Firebird::IXpbBuilder::SPB_ATTACH, nullptr, 0);
         spb->insertString(&status, isc_spb_user_name, profile.user.toUtf8().constData());
-        if (profile.mode == ConnectionProfile::Mode::Server)
+        if (profile.mode == ConnectionProfile::Mode::Server) {
             spb->insertString(&status, isc_spb_password, profile.password.toUtf8().constData());
+            if (profile.connectTimeout > 0)
+                spb->insertInt(&status, isc_spb_connect_timeout, profile.connectTimeout);
+        }
         const QByteArray name = profile.mode == ConnectionProfile::Mode::Server
                                     ? (profile.host.isEmpty() ? QStringLiteral("localhost") : profile.host).toUtf8() +
                                           ":service_mgr"

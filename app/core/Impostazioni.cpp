@@ -52,6 +52,13 @@ bool Impostazioni::usaServer() const
            QStringLiteral("SERVER");
 }
 
+int Impostazioni::attesaConnessione() const
+{
+    const int secondi = m_file.intero(QStringLiteral("DATABASE"), QStringLiteral("ATTESA_CONNESSIONE"),
+                                      db::ConnectionProfile::defaultConnectTimeout);
+    return secondi > 0 ? secondi : db::ConnectionProfile::defaultConnectTimeout;
+}
+
 db::ConnectionProfile Impostazioni::profiloConnessione() const
 {
     db::ConnectionProfile profile;
@@ -63,6 +70,7 @@ db::ConnectionProfile Impostazioni::profiloConnessione() const
     }
     profile.mode = db::ConnectionProfile::Mode::Server;
     profile.host = server();
+    profile.connectTimeout = attesaConnessione();
     const QString path = m_file.valore(QStringLiteral("DATABASE"), QStringLiteral("PERCORSO")).trimmed();
     profile.databasePath = path.isEmpty() ? locale : path;
     const QByteArray fromEnvironment = qgetenv(variabilePassword().toLatin1().constData());

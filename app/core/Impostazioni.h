@@ -14,6 +14,7 @@
 //                        VELMORA_DB_PASSWORD, when set, wins over it
 //   [DATABASE] ATTESA_BLOCCHI  seconds a save waits for a row another workstation is writing (0 to 60;
 //                        0: no wait)
+//   [DATABASE] ATTESA_CONNESSIONE  with SERVER: seconds to wait for the server to answer a connection (10)
 class Impostazioni
 {
 public:
@@ -40,6 +41,8 @@ public:
     // The lock timeout, in seconds, of the windows' write transactions.
     [[nodiscard]] int attesaBlocchi() const;
     [[nodiscard]] bool usaServer() const;
+    // Seconds the program waits for the server to answer; a missing, invalid or non-positive value gives the default.
+    [[nodiscard]] int attesaConnessione() const;
     [[nodiscard]] QString cartellaProgramma() const { return m_cartella; }
     [[nodiscard]] QString percorsoFile() const;
 

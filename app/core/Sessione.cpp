@@ -1,10 +1,13 @@
 #include "Sessione.h"
 
+#include "AvvisoAttesa.h"
 #include "DbError.h"
 #include "Messaggi.h"
 #include "SchemaRunner.h"
 #include "Statement.h"
 #include "Transaction.h"
+
+#include <optional>
 
 namespace {
 Sessione* g_corrente = nullptr;
@@ -55,23 +58,81 @@ bool Sessione::ConnettiArchivio(QWidget* parent)
     if (m_connessione.isOpen())
         return true;
     static const QString messaggio = QStringLiteral("Impossibile connettersi all'archivio del programma!!!");
+    // The settings are read again at every attempt: they may have changed.
+    const db::ConnectionProfile profilo = m_impostazioni.profiloConnessione();
+    db::SchemaRunner aggiornamento;
+    int applicati = 0;
     try {
-        // The path is taken again at every attempt: the settings may have changed.
-        m_connessione.open(m_impostazioni.profiloConnessione());
+        apriConnessione(parent, profilo);
         // A newer program first brings the archive to its own version.
-        db::SchemaRunner().upgrade(m_connessione);
+        applicati = aggiornaArchivio(parent, aggiornamento);
     } catch (const db::SchemaRunner::Error& e) {
         m_connessione.close();
         Messaggi::errore(parent, messaggio + u'\n' + e.reason());
         return false;
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
         m_connessione.close();
-        Messaggi::errore(parent, messaggio);
+        const QString motivo = motivoConnessioneFallita(e, profilo);
+        Messaggi::errore(parent, motivo.isEmpty() ? messaggio : messaggio + u'\n' + motivo);
         return false;
+    }
+    if (aggiornamento.restoredInterruptedUpgrade()) {
+        const QString fine = applicati > 0 ? QStringLiteral(" e poi aggiornato di nuovo.") : QStringLiteral(".");
+        Messaggi::informazione(parent, QStringLiteral("L'aggiornamento precedente dell'archivio si era interrotto: "
+                                                      "l'archivio è stato ripristinato dalla copia salvata prima di "
+                                                      "quell'aggiornamento") +
+                                           fine);
     }
     ConnAfterConnect();
     emit connessioneAperta();
     return true;
+}
+
+void Sessione::apriConnessione(QWidget* parent, const db::ConnectionProfile& profilo)
+{
+    // Only a server can keep the program waiting here, up to the bound of the settings.
+    std::optional<AvvisoAttesa> avviso;
+    if (profilo.mode == db::ConnectionProfile::Mode::Server) {
+        avviso.emplace(parent, QStringLiteral("Connessione all'archivio in corso..."));
+        avviso->mostra();
+    }
+    m_connessione.open(profilo);
+}
+
+int Sessione::aggiornaArchivio(QWidget* parent, db::SchemaRunner& aggiornamento)
+{
+    // Shown from the first step of an upgrade until it ends, whichever way: a window that looks frozen in the
+    // middle of an upgrade invites switching the computer off.
+    std::optional<AvvisoAttesa> avviso;
+    aggiornamento.setObserver([&](const db::SchemaRunner::Progress& passo) {
+        if (!avviso) {
+            avviso.emplace(parent, QStringLiteral("Aggiornamento dell'archivio in corso, non spegnere il computer..."));
+            avviso->mostra();
+        }
+        avviso->avanza(passo.done, passo.total);
+    });
+    return aggiornamento.upgrade(m_connessione);
+}
+
+QString Sessione::motivoConnessioneFallita(const db::DbError& errore, const db::ConnectionProfile& profilo)
+{
+    // Codes of the client library: a server that accepted the connection and never answered within the bound,
+    // one that cannot be reached at all, and a password it refused.
+    constexpr qint64 connessioneRifiutata = 335544421;
+    constexpr qint64 accessoNegato = 335544472;
+    if (profilo.mode != db::ConnectionProfile::Mode::Server)
+        return {};
+    if (errore.hasCode(connessioneRifiutata))
+        return QStringLiteral("Il server %1 non ha risposto entro %2 secondi.")
+            .arg(profilo.host)
+            .arg(profilo.connectTimeout);
+    if (errore.hasCode(db::codes::NetworkError))
+        return QStringLiteral("Il server %1 non è raggiungibile.").arg(profilo.host);
+    if (errore.hasCode(accessoNegato))
+        return QStringLiteral("Il server %1 non ha accettato la password: controllare PASSWORD nella sezione "
+                              "[DATABASE] di Opzioni.INI o la variabile d'ambiente %2.")
+            .arg(profilo.host, Impostazioni::variabilePassword());
+    return {};
 }
 
 void Sessione::ConnAfterConnect()

@@ -9,6 +9,11 @@
 
 class QWidget;
 
+namespace db {
+class DbError;
+class SchemaRunner;
+} // namespace db
+
 // The program's database session and the state the main window shares with every window: the one connection,
 // the settings file, the working year and its list, the refresh flags of the archives, and the two panels
 // (information and key help) that the active window writes into.
@@ -34,8 +39,10 @@ public:
     void LeggiOpzioni();
     // Writes the working year to Opzioni.INI.
     bool ScriviOpzioni();
-    // Connects when not connected. On failure: "Impossibile connettersi all'archivio del programma!!!"
-    // (with a second line when the archive's version is the reason) and false; the program stays usable.
+    // Connects when not connected, then upgrades an older archive, showing meanwhile that it is busy. On failure:
+    // "Impossibile connettersi all'archivio del programma!!!" (with a second line when the reason is one the shop
+    // can act on: the archive's version or upgrade, a server that does not answer or refuses the password) and
+    // false; the program stays usable. When an interrupted upgrade had to be put back first, it says so.
     bool ConnettiArchivio(QWidget* parent = nullptr);
     void Disconnetti();
 
@@ -69,6 +76,9 @@ signals:
     void testoAiuto(const QString& testo);
 
 private:
+    void apriConnessione(QWidget* parent, const db::ConnectionProfile& profilo);
+    int aggiornaArchivio(QWidget* parent, db::SchemaRunner& aggiornamento);
+    static QString motivoConnessioneFallita(const db::DbError& errore, const db::ConnectionProfile& profilo);
     void ConnAfterConnect();
 
     QString m_cartella;

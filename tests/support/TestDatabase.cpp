@@ -35,7 +35,9 @@ db::ConnectionProfile profileFor(const QString& file)
     profile.databasePath = file;
     if (TestDatabase::serverMode()) {
         profile.mode = db::ConnectionProfile::Mode::Server;
-        profile.host = QStringLiteral("localhost");
+        // The test command's own server listens on a port of its own.
+        const QString host = qEnvironmentVariable("VELMORA_TEST_SERVER_HOST");
+        profile.host = host.isEmpty() ? QStringLiteral("localhost") : host;
         const QByteArray env = qgetenv(Impostazioni::variabilePassword().toLatin1().constData());
         profile.password = env.isEmpty() ? Impostazioni::passwordPredefinita() : QString::fromUtf8(env);
     }

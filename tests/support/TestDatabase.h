@@ -8,7 +8,8 @@
 
 // A database of its own for one test, made from the program's schema scripts.
 // Embedded by default; with VELMORA_TEST_MODE=server the same tests go through the Firebird server on loopback
-// that the test command starts (it exports VELMORA_TEST_SERVER_DIR, a folder the server may write).
+// that the test command starts (it exports VELMORA_TEST_SERVER_DIR, a folder the server may write,
+// VELMORA_TEST_SERVER_HOST, "localhost/port", and VELMORA_DB_PASSWORD, the password it gave that server).
 class TestDatabase
 {
 public:

@@ -1,3 +1,4 @@
+#include "Avvio.h"
 #include "Connection.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@ int main(int argc, char* argv[])
         if (std::strcmp(argv[i], "--server") == 0)
             qputenv("VELMORA_TEST_MODE", "server");
     QApplication app(argc, argv);
+    // The program's own settings: Italian texts, decimal comma, its style.
+    Avvio::preparaApplicazione(app);
     ::testing::InitGoogleTest(&argc, argv);
     const int rc = RUN_ALL_TESTS();
     db::Connection::shutdownClient();
