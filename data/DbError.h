@@ -15,6 +15,7 @@ inline constexpr qint64 ForeignKey = 335544466;       // violation of FOREIGN KE
 inline constexpr qint64 LockConflict = 335544345;     // lock conflict on no wait transaction
 inline constexpr qint64 UpdateConflict = 335544336;   // deadlock / update conflicts
 inline constexpr qint64 NetworkError = 335544721;     // unable to complete network request
+inline constexpr qint64 UserException = 335544517;    // exception raised by a procedure or trigger (isc_except)
 } // namespace codes
 
 // A failure reported by the database, with every error code of the status vector and the server's text.
@@ -29,6 +30,9 @@ public:
     [[nodiscard]] bool hasCode(qint64 code) const { return m_codes.contains(code); }
     [[nodiscard]] const QString& text() const { return m_text; }
     [[nodiscard]] const QString& sqlState() const { return m_sqlState; }
+    // What the user should read: for an exception raised by a procedure or trigger, the exception's own message
+    // alone (no number, name or place where it was raised); otherwise the server's text.
+    [[nodiscard]] QString userMessage() const;
 
 private:
     QList<qint64> m_codes;
