@@ -471,19 +471,18 @@ TEST_F(ArticoliCodiciBarre, AggiornaCbArticoliGivesACodeOnlyToTheNamedArticleWit
                    {{"F", c.forza}, {"A", c.artdett}, {"C", c.article}, {"CB", c.sizeCode}});
         EXPECT_EQ(readsOf(QStringLiteral("ARTICOLI")).sequential, before.sequential) << "no article list is read";
         for (const auto& [article, code] : c.expected)
-            EXPECT_EQ(tx.selectOne(QStringLiteral("SELECT CODICEBARRE FROM ARTICOLI WHERE CODICE = :C"),
-                                   {{"C", article}})
-                          ->value(0),
-                      code)
+            EXPECT_EQ(
+                tx.selectOne(QStringLiteral("SELECT CODICEBARRE FROM ARTICOLI WHERE CODICE = :C"), {{"C", article}})
+                    ->value(0),
+                code)
                 << article;
         tx.rollback();
     }
     // The form the program used to call, with two values only, is still accepted and changes nothing.
     tx.execute(QStringLiteral("EXECUTE PROCEDURE AGGIORNA_CB_ARTICOLI('S', 'S')"));
-    EXPECT_EQ(tx.selectOne(QStringLiteral("SELECT COUNT(*) FROM ARTICOLI WHERE CODICEBARRE IS NOT NULL"))
-                  ->value(0)
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        tx.selectOne(QStringLiteral("SELECT COUNT(*) FROM ARTICOLI WHERE CODICEBARRE IS NOT NULL"))->value(0).toInt(),
+        1);
     tx.rollback();
 }
 
