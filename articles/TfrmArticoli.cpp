@@ -137,14 +137,13 @@ const QColor ColoreSottoScorta(255, 128, 128);
 // points, four decimals and the sign.
 const QString ImportoMassimo = QStringLiteral("-99.999.999.999.999,9999");
 
-// Makes `edit` at least wide enough to show `campione` whole.
-void larghezzaMinima(QLineEdit* edit, const QString& campione)
+// The width `edit` needs to show `campione` whole.
+int larghezzaPer(const QLineEdit* edit, const QString& campione)
 {
     const int cornice = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
     const QMargins margini = edit->textMargins();
     // QLineEdit keeps two pixels of its own on either side of the text; one more for the cursor.
-    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(campione) + 2 * cornice + margini.left() +
-                          margini.right() + 2 * 2 + 1);
+    return edit->fontMetrics().horizontalAdvance(campione) + 2 * cornice + margini.left() + margini.right() + 2 * 2 + 1;
 }
 
 // The movable panels at home on "&Varie": at least 230 x 200 each, two per row, 8 apart.
@@ -601,7 +600,7 @@ void TfrmArticoli::creaContabilita()
         g->addWidget(segno, riga, 2);
         CampoTesto* c =
             nuovoCampo(g, riga, 0, QString::fromUtf8(v.etichetta), Articoli, QString::fromLatin1(v.colonna));
-        larghezzaMinima(c, ImportoMassimo);
+        c->setFixedWidth(larghezzaPer(c, ImportoMassimo));
         m_campiContabili << c;
         if (QString::fromLatin1(v.colonna) == QStringLiteral("PREZZOACQUISTONETTO"))
             c->impostaSolaLettura(true);
@@ -619,14 +618,14 @@ void TfrmArticoli::creaMagazzino()
     g->setContentsMargins(4, 4, 4, 4);
     g->setVerticalSpacing(3);
     CampoTesto* scorta = nuovoCampo(g, 0, 0, QStringLiteral("Scorta Minima"), Articoli, "SCORTAMINIMA");
-    larghezzaMinima(scorta, ImportoMassimo);
+    scorta->setFixedWidth(larghezzaPer(scorta, ImportoMassimo));
     m_campiContabili << scorta;
     const QStringList etichette = {QStringLiteral("Acquisti"),         QStringLiteral("Vendite"),
                                    QStringLiteral("Valore Acquisti"),  QStringLiteral("Valore Vendite"),
                                    QStringLiteral("Quantità in mag."), QStringLiteral("Valore Totale")};
     for (int i = 0; i < ValoriMagazzino.size(); ++i) {
         CampoTesto* c = nuovoCampo(g, i + 1, 0, etichette[i], Articoli, ValoriMagazzino[i]);
-        larghezzaMinima(c, ImportoMassimo);
+        c->setFixedWidth(larghezzaPer(c, ImportoMassimo));
         c->impostaSolaLettura(true);
         m_campiContabili << c;
         m_valoriMagazzino << c;
@@ -727,12 +726,13 @@ void TfrmArticoli::creaMisure()
         return b;
     };
     // A short code of a dozen characters reads whole.
-    larghezzaMinima(edit(0, 0, QStringLiteral("Sigla"), QStringLiteral("SIGLA")), QString(12, u'X'));
+    CampoTesto* sigla = edit(0, 0, QStringLiteral("Sigla"), QStringLiteral("SIGLA"));
+    sigla->setMinimumWidth(larghezzaPer(sigla, QString(12, u'X')));
     edit(0, 2, QStringLiteral("Misura"), QStringLiteral("MISURA"), 2);
     edit(1, 0, QStringLiteral("Pezzi Conf."), QStringLiteral("PEZZICONFEZIONE"));
     // Its price runs the size's price chain as the accounting panel's does.
     CampoTesto* prezzo = edit(1, 2, QStringLiteral("Prz.Vend"), QStringLiteral("PREZZOPUBBLICO"), 2);
-    larghezzaMinima(prezzo, ImportoMassimo);
+    prezzo->setMinimumWidth(larghezzaPer(prezzo, ImportoMassimo));
     seguiCatena(prezzo);
     CampoTesto* codiceBarre = edit(2, 0, QStringLiteral("Cod.Barre"), QStringLiteral("CODICEBARRE"), 3);
     // The mask of thirteen digits.
