@@ -964,11 +964,10 @@ bool TfrmArticoli::misuraInAttesaDiModifica() const
 
 bool TfrmArticoli::codiceBarreMisuraCambiato() const
 {
-    if (Misure->stato() == Dataset::Stato::Inserimento)
-        return true;
-    const db::Row* salvata = Misure->riga(Misure->rigaCorrente());
-    return Misure->stato() == Dataset::Stato::Modifica &&
-           (!salvata || salvata->value(QStringLiteral("CODICEBARRE")) != Misure->valore("CODICEBARRE"));
+    // While a size is edited the list still holds it as it was read; a new one has nothing to compare with.
+    const db::Row* salvata =
+        Misure->stato() == Dataset::Stato::Modifica ? Misure->riga(Misure->rigaCorrente()) : nullptr;
+    return !salvata || salvata->value(QStringLiteral("CODICEBARRE")) != Misure->valore("CODICEBARRE");
 }
 
 bool TfrmArticoli::controllaMisura()
