@@ -173,15 +173,7 @@ private:
 
 CatenaPrezzi::CatenaPrezzi(Dataset* riga, TestoCampo testo) : m_riga(riga), m_testo(std::move(testo)) {}
 
-const QStringList& CatenaPrezzi::colonne()
-{
-    static const QStringList c = {"PREZZOACQUISTO", "SCONTO1",  "SCONTO2",        "SCONTO3",
-                                  "SPESETRASPORTO", "RICARICO", "PREZZOVENDITA",  "SCONTOVENDITA",
-                                  "PREZZOSCONTATO", "PERC_IVA", "PREZZOPUBBLICO", "PREZZOCATALOGO"};
-    return c;
-}
-
-void CatenaPrezzi::tastoRilasciato(const QString& colonna)
+void CatenaPrezzi::testoModificato(const QString& colonna)
 {
     if (!m_riga || (m_riga->stato() != Dataset::Stato::Modifica && m_riga->stato() != Dataset::Stato::Inserimento))
         return;

@@ -11,6 +11,7 @@
 #include "DbError.h"
 #include "DialoghiFile.h"
 #include "GrigliaDati.h"
+#include "Icone.h"
 #include "Messaggi.h"
 #include "PrintQuery.h"
 #include "RoutineComuni.h"
@@ -18,6 +19,7 @@
 #include "ModuliStampa.h"
 #include "TQRStampa.h"
 #include "TfrmStampaAnagrafica.h"
+#include "UscitaCampo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -131,10 +133,23 @@ const QStringList ValoriMagazzino = {"QUANTITAACQ", "QUANTITAVEN", "VALOREACQ",
 
 const QColor ColoreSottoScorta(255, 128, 128);
 
-// Where the movable panels live at home on "&Varie": 230 x 200 each, two per row.
+// The largest amount a price or stock edit accepts, as it shows it: fourteen integer digits with their thousands
+// points, four decimals and the sign.
+const QString ImportoMassimo = QStringLiteral("-99.999.999.999.999,9999");
+
+// The width `edit` needs to show `campione` whole.
+int larghezzaPer(const QLineEdit* edit, const QString& campione)
+{
+    const int cornice = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+    const QMargins margini = edit->textMargins();
+    // QLineEdit keeps two pixels of its own on either side of the text; one more for the cursor.
+    return edit->fontMetrics().horizontalAdvance(campione) + 2 * cornice + margini.left() + margini.right() + 2 * 2 + 1;
+}
+
+// The movable panels at home on "&Varie": at least 230 x 200 each, two per row, 8 apart.
 constexpr int LarghezzaVarie = 230;
 constexpr int AltezzaVarie = 200;
-constexpr int PassoVarie = 238;
+constexpr int SpazioVarie = 8;
 
 QWidget* nuovoPannello(const QString& titolo, QWidget* parent)
 {
@@ -273,17 +288,16 @@ TfrmArticoli::TfrmArticoli(QWidget* parent)
     impostaDettagliSoloDaElenco(true);
     AzioniDataset* azioniMisure = impostaInferiore(Misure, m_pnlMisure);
     m_barraMisure->collega(azioniMisure);
-    auto* rileggi =
-        new QAction(style()->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("Rileggi"), m_barraMisure);
-    rileggi->setObjectName(QStringLiteral("actRileggiMisure"));
-    rileggi->setToolTip(QStringLiteral("Rileggi tutte le misure"));
-    m_barraMisure->addAction(rileggi);
-    connect(rileggi, &QAction::triggered, this, [this] {
-        if (Misure->stato() == Dataset::Stato::Consultazione)
-            Misure->riapri();
-    });
-    connect(Misure, &Dataset::statoCambiato, rileggi,
-            [this, rileggi] { rileggi->setEnabled(Misure->stato() == Dataset::Stato::Consultazione); });
+    m_barraMisure->addAction(
+        nuovaRilettura(Misure, QStringLiteral("actRileggiMisure"), QStringLiteral("Rileggi tutte le misure")));
+    // The articles' own, beside their update bar (which follows the page and is rebuilt with it).
+    auto* rileggiArticoli = new QToolBar(pnlMaster());
+    rileggiArticoli->setObjectName(QStringLiteral("barraRileggiArticoli"));
+    rileggiArticoli->setIconSize(QSize(16, 16));
+    rileggiArticoli->addAction(
+        nuovaRilettura(Articoli, QStringLiteral("actRileggiArticoli"), QStringLiteral("Rileggi tutti gli articoli")));
+    auto* barraMaster = qobject_cast<QHBoxLayout*>(pnlMaster()->layout());
+    barraMaster->insertWidget(barraMaster->indexOf(barraAggiornamento()) + 1, rileggiArticoli);
     azioniMisure->impostaControlloPrimaDiConfermare([this] { return controllaMisura(); });
     connect(azioniMisure, &AzioniDataset::inserimentoIniziato, this, [this] {
         // The panel may be at home on "&Varie" or in the lower area of "&Dettagli": its page comes forward.
@@ -319,6 +333,20 @@ TfrmArticoli::TfrmArticoli(QWidget* parent)
 }
 
 TfrmArticoli::~TfrmArticoli() = default;
+
+QAction* TfrmArticoli::nuovaRilettura(Dataset* dataset, const QString& nome, const QString& suggerimento)
+{
+    auto* rileggi = new QAction(style()->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("Rileggi"), this);
+    rileggi->setObjectName(nome);
+    rileggi->setToolTip(suggerimento);
+    connect(rileggi, &QAction::triggered, dataset, [dataset] {
+        if (dataset->stato() == Dataset::Stato::Consultazione)
+            dataset->riapri();
+    });
+    connect(dataset, &Dataset::statoCambiato, rileggi,
+            [dataset, rileggi] { rileggi->setEnabled(dataset->stato() == Dataset::Stato::Consultazione); });
+    return rileggi;
+}
 
 CampoTesto* TfrmArticoli::campo(const QString& colonna) const
 {
@@ -501,7 +529,7 @@ void TfrmArticoli::creaDettagli()
     auto* gn = new QGridLayout(strisciaNote);
     gn->setContentsMargins(4, 0, 4, 0);
     CampoTesto* noteBrevi = nuovoCampo(gn, 0, 0, QStringLiteral("Note brevi"), Articoli, "NOTEBREVI");
-    connect(noteBrevi, &QLineEdit::editingFinished, this, [this] {
+    connect(new UscitaCampo(noteBrevi), &UscitaCampo::uscito, this, [this] {
         const auto s = Articoli->stato();
         if (s == Dataset::Stato::Modifica || s == Dataset::Stato::Inserimento)
             azioni()->eseguiConferma();
@@ -517,8 +545,8 @@ void TfrmArticoli::creaDettagli()
         auto* b = new QToolButton(barra);
         b->setText(titoli[i]);
         b->setCheckable(true);
-        barra->addWidget(b);
-        m_pannelli.append({pannelli[i], b, i < 3 ? m_paginaVarie : m_paginaContabilita});
+        QAction* voce = barra->addWidget(b);
+        m_pannelli.append({pannelli[i], b, voce, i < 3 ? m_paginaVarie : m_paginaContabilita});
         connect(b, &QToolButton::toggled, this, &TfrmArticoli::disponiPannelli);
     }
     corpo->addWidget(barra);
@@ -571,12 +599,13 @@ void TfrmArticoli::creaContabilita()
         auto* segno = new QLabel(QString::fromLatin1(v.segno), m_pnlContabilita);
         g->addWidget(segno, riga, 2);
         CampoTesto* c =
-            nuovoCampo(g, riga, 0, QString::fromUtf8(v.etichetta), Articoli, QString::fromLatin1(v.colonna), 120);
+            nuovoCampo(g, riga, 0, QString::fromUtf8(v.etichetta), Articoli, QString::fromLatin1(v.colonna));
+        c->setFixedWidth(larghezzaPer(c, ImportoMassimo));
         m_campiContabili << c;
         if (QString::fromLatin1(v.colonna) == QStringLiteral("PREZZOACQUISTONETTO"))
             c->impostaSolaLettura(true);
         else
-            c->installEventFilter(this);
+            seguiCatena(c);
         ++riga;
     }
     g->setRowStretch(riga, 1);
@@ -588,12 +617,15 @@ void TfrmArticoli::creaMagazzino()
     auto* g = new QGridLayout(m_pnlMagazzino);
     g->setContentsMargins(4, 4, 4, 4);
     g->setVerticalSpacing(3);
-    m_campiContabili << nuovoCampo(g, 0, 0, QStringLiteral("Scorta Minima"), Articoli, "SCORTAMINIMA", 120);
+    CampoTesto* scorta = nuovoCampo(g, 0, 0, QStringLiteral("Scorta Minima"), Articoli, "SCORTAMINIMA");
+    scorta->setFixedWidth(larghezzaPer(scorta, ImportoMassimo));
+    m_campiContabili << scorta;
     const QStringList etichette = {QStringLiteral("Acquisti"),         QStringLiteral("Vendite"),
                                    QStringLiteral("Valore Acquisti"),  QStringLiteral("Valore Vendite"),
                                    QStringLiteral("Quantità in mag."), QStringLiteral("Valore Totale")};
     for (int i = 0; i < ValoriMagazzino.size(); ++i) {
-        CampoTesto* c = nuovoCampo(g, i + 1, 0, etichette[i], Articoli, ValoriMagazzino[i], 120);
+        CampoTesto* c = nuovoCampo(g, i + 1, 0, etichette[i], Articoli, ValoriMagazzino[i]);
+        c->setFixedWidth(larghezzaPer(c, ImportoMassimo));
         c->impostaSolaLettura(true);
         m_campiContabili << c;
         m_valoriMagazzino << c;
@@ -610,6 +642,15 @@ void TfrmArticoli::creaMagazzino()
 void TfrmArticoli::creaVarie()
 {
     m_paginaVarie = aggiungiPagina(QStringLiteral("&Varie"));
+    // Two panels a row, each at least 230 x 200; they share what the window gives them.
+    m_layoutVarie = new QGridLayout(m_paginaVarie);
+    m_layoutVarie->setContentsMargins(0, 0, 0, 0);
+    m_layoutVarie->setHorizontalSpacing(SpazioVarie);
+    m_layoutVarie->setVerticalSpacing(0);
+    for (int i = 0; i < 2; ++i) {
+        m_layoutVarie->setColumnStretch(i, 1);
+        m_layoutVarie->setRowStretch(i, 1);
+    }
 
     m_pnlNote = nuovoPannello(QStringLiteral("pnlNote"), m_paginaVarie);
     auto* ln = new QVBoxLayout(m_pnlNote);
@@ -684,11 +725,15 @@ void TfrmArticoli::creaMisure()
         b->setEnabled(false);
         return b;
     };
-    edit(0, 0, QStringLiteral("Sigla"), QStringLiteral("SIGLA"));
+    // A short code of a dozen characters reads whole.
+    CampoTesto* sigla = edit(0, 0, QStringLiteral("Sigla"), QStringLiteral("SIGLA"));
+    sigla->setMinimumWidth(larghezzaPer(sigla, QString(12, u'X')));
     edit(0, 2, QStringLiteral("Misura"), QStringLiteral("MISURA"), 2);
     edit(1, 0, QStringLiteral("Pezzi Conf."), QStringLiteral("PEZZICONFEZIONE"));
     // Its price runs the size's price chain as the accounting panel's does.
-    edit(1, 2, QStringLiteral("Prz.Vend"), QStringLiteral("PREZZOPUBBLICO"), 2)->installEventFilter(this);
+    CampoTesto* prezzo = edit(1, 2, QStringLiteral("Prz.Vend"), QStringLiteral("PREZZOPUBBLICO"), 2);
+    prezzo->setMinimumWidth(larghezzaPer(prezzo, ImportoMassimo));
+    seguiCatena(prezzo);
     CampoTesto* codiceBarre = edit(2, 0, QStringLiteral("Cod.Barre"), QStringLiteral("CODICEBARRE"), 3);
     // The mask of thirteen digits.
     codiceBarre->setMaxLength(13);
@@ -743,27 +788,28 @@ void TfrmArticoli::creaMovimenti()
 void TfrmArticoli::creaBarraStrumenti()
 {
     auto* barra = qobject_cast<QHBoxLayout*>(pnlMaster()->layout());
-    const auto pulsante = [this](const QString& nome, QStyle::StandardPixmap icona, const QString& suggerimento) {
+    const auto pulsante = [this](const QString& nome, const QIcon& icona, const QString& suggerimento) {
         auto* b = new QToolButton(pnlMaster());
         b->setObjectName(nome);
-        b->setIcon(style()->standardIcon(icona));
+        b->setIcon(icona);
         b->setToolTip(suggerimento);
         b->setEnabled(false);
         return b;
     };
     // Their windows (labels, map, summaries) come later: the buttons stay disabled until then.
-    m_btnCodBarre = pulsante(QStringLiteral("btnCodBarre"), QStyle::SP_FileDialogDetailedView,
+    m_btnCodBarre = pulsante(QStringLiteral("btnCodBarre"), style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                              QStringLiteral("Stampa codici a barre articoli generici"));
-    m_btnPrezziNascosti = pulsante(QStringLiteral("btnPrezziNascosti"), QStyle::SP_BrowserReload,
+    // The mark of the sizes' own "Genera prezzo codificato", not one that reads as "read again".
+    m_btnPrezziNascosti = pulsante(QStringLiteral("btnPrezziNascosti"), Icone::icona(Icone::Area::Magazzino, "PC"),
                                    QStringLiteral("Creazione automatica prezzi codificati"));
-    m_btnMappaMagazzino = pulsante(QStringLiteral("btnMappaMagazzino"), QStyle::SP_DirHomeIcon,
+    m_btnMappaMagazzino = pulsante(QStringLiteral("btnMappaMagazzino"), style()->standardIcon(QStyle::SP_DirHomeIcon),
                                    QStringLiteral("Mostra la posizione degli articoli all'interno dei magazzini"));
     auto* mappa = new QMenu(m_btnMappaMagazzino);
     mappa->addAction(QStringLiteral("Singolo"))->setEnabled(false);
     mappa->addAction(QStringLiteral("Tutti"))->setEnabled(false);
     m_btnMappaMagazzino->setMenu(mappa);
     m_btnMappaMagazzino->setPopupMode(QToolButton::MenuButtonPopup);
-    m_btnPivot = pulsante(QStringLiteral("btnPivot"), QStyle::SP_FileDialogContentsView,
+    m_btnPivot = pulsante(QStringLiteral("btnPivot"), style()->standardIcon(QStyle::SP_FileDialogContentsView),
                           QStringLiteral("Visualizza riepiloghi di controllo"));
     auto* pivot = new QMenu(m_btnPivot);
     pivot->addAction(QStringLiteral("Fornitori Misure"))->setEnabled(false);
@@ -805,7 +851,7 @@ void TfrmArticoli::dopoApertura()
     m_modoMisure = opzione(QStringLiteral("ARTICOLI_MISURE")).toString() != QStringLiteral("N");
     m_creazioneMisura->setVisible(m_modoMisure);
     m_creazioneMisura->setChecked(m_modoMisure);
-    m_pannelli[2].interruttore->setVisible(m_modoMisure);
+    m_pannelli[2].voce->setVisible(m_modoMisure);
     if (!m_modoMisure)
         m_pannelli[2].interruttore->setChecked(false);
     disponiPannelli();
@@ -854,7 +900,7 @@ void TfrmArticoli::ArticoliNewRecord()
                 Articoli->impostaValore("CODICEBARRE", CheckDigitEAN(corpo));
             }
         } catch (const db::DbError& e) {
-            Messaggi::errore(this, e.text());
+            Messaggi::errore(this, e.userMessage());
         }
     }
     Articoli->impostaValore("RICARICO", opzione(QStringLiteral("RICARICO")));
@@ -885,7 +931,7 @@ void TfrmArticoli::ArticoliAfterPost(Dataset* dataset, bool inserito)
         transazione().commit();
     } catch (const db::DbError& e) {
         transazione().rollback();
-        Messaggi::errore(this, e.text());
+        Messaggi::errore(this, e.userMessage());
         return;
     }
     const db::Row chiave(std::make_shared<const QStringList>(QStringList{QStringLiteral("CODICE")}), {codice});
@@ -902,7 +948,7 @@ void TfrmArticoli::MisureNewRecord()
             if (r && !r->value(0).isNull())
                 Misure->impostaValore("CODICEBARRE", CheckDigitEAN(r->value(0).toString()));
         } catch (const db::DbError& e) {
-            Messaggi::errore(this, e.text());
+            Messaggi::errore(this, e.userMessage());
         }
     }
     Misure->impostaValore("RICARICO", opzione(QStringLiteral("RICARICO")));
@@ -916,9 +962,19 @@ bool TfrmArticoli::misuraInAttesaDiModifica() const
     return s == Dataset::Stato::Modifica || s == Dataset::Stato::Inserimento;
 }
 
+bool TfrmArticoli::codiceBarreMisuraCambiato() const
+{
+    // While a size is edited the list still holds it as it was read; a new one has nothing to compare with.
+    const db::Row* salvata =
+        Misure->stato() == Dataset::Stato::Modifica ? Misure->riga(Misure->rigaCorrente()) : nullptr;
+    return !salvata || salvata->value(QStringLiteral("CODICEBARRE")) != Misure->valore("CODICEBARRE");
+}
+
 bool TfrmArticoli::controllaMisura()
 {
-    if (misuraInAttesaDiModifica() &&
+    // Only a code typed or generated now is checked: one the size already had (its article's, given to its first
+    // size, or one stored while the check was off) does not keep the size's other changes from being saved.
+    if (misuraInAttesaDiModifica() && codiceBarreMisuraCambiato() &&
         opzione(QStringLiteral("UTILIZZOCODBARREARTDETT")).toString() == QStringLiteral("S") &&
         !codiceBarreValido(Misure->valore("CODICEBARRE").toString())) {
         Messaggi::errore(this, CodiceBarreErrato);
@@ -969,17 +1025,27 @@ void TfrmArticoli::generaCodiceBarreMisura()
             return;
         codice = CheckDigitEAN(r->value(0).toString());
     } catch (const db::DbError& e) {
-        Messaggi::errore(this, e.text());
+        Messaggi::errore(this, e.userMessage());
         return;
     }
     Misure->impostaValore("CODICEBARRE", codice);
+    // Only this size's article, and only when it has no code of its own: codes already on articles (and on their
+    // labels) stay.
     try {
-        transazione().execute(QStringLiteral("EXECUTE PROCEDURE AGGIORNA_CB_ARTICOLI 'S', 'S'"));
+        transazione().execute(
+            QStringLiteral("EXECUTE PROCEDURE AGGIORNA_CB_ARTICOLI('S', 'S', :C_ARTICOLO, :CODICEBARRE)"),
+            {{QStringLiteral("C_ARTICOLO"), Misure->valore("C_ARTICOLO")}, {QStringLiteral("CODICEBARRE"), codice}});
         transazione().commit();
     } catch (const db::DbError& e) {
         transazione().rollback();
-        Messaggi::errore(this, e.text());
+        Messaggi::errore(this, e.userMessage());
+        return;
     }
+    // The header shows the article's code as the procedure left it.
+    const db::Value prima = Articoli->valore("CODICEBARRE");
+    if (Articoli->rileggiCorrente() && Articoli->valore("CODICEBARRE") != prima)
+        if (Sessione* s = Sessione::corrente())
+            s->ArticoliModificati = true;
 }
 
 void TfrmArticoli::generaPrezzoCodificato()
@@ -1109,6 +1175,7 @@ void TfrmArticoli::disponiPannelli()
     };
     svuota(m_layoutInferiore);
     svuota(m_layoutContabilita);
+    svuota(m_layoutVarie);
     int varie = 0;
     for (const Pannello& p : std::as_const(m_pannelli)) {
         const bool visibile = p.pannello != m_pnlMisure || m_modoMisure;
@@ -1125,10 +1192,12 @@ void TfrmArticoli::disponiPannelli()
             m_layoutContabilita->addWidget(p.pannello);
         } else {
             p.pannello->setParent(m_paginaVarie);
-            p.pannello->setFixedSize(LarghezzaVarie, AltezzaVarie);
-            p.pannello->move(varie % 2 == 0 ? 0 : PassoVarie, varie < 2 ? 0 : AltezzaVarie);
-            if (visibile)
+            p.pannello->setMinimumSize(LarghezzaVarie, AltezzaVarie);
+            p.pannello->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            if (visibile) {
+                m_layoutVarie->addWidget(p.pannello, varie / 2, varie % 2);
                 ++varie;
+            }
         }
         p.pannello->setVisible(visibile);
     }
@@ -1143,7 +1212,7 @@ void TfrmArticoli::stampa(bool dettagli)
     try {
         quanti = Articoli->conteggio();
     } catch (const db::DbError& e) {
-        Messaggi::errore(this, e.text());
+        Messaggi::errore(this, e.userMessage());
         return;
     }
     if (!TfrmStampaAnagrafica::conferma(this, lblFiltro()->isVisible(), quanti, QStringLiteral("Stampa")))
@@ -1205,11 +1274,12 @@ void TfrmArticoli::keyPressEvent(QKeyEvent* event)
     FinestraElencoDettagli::keyPressEvent(event);
 }
 
-bool TfrmArticoli::eventFilter(QObject* oggetto, QEvent* event)
+void TfrmArticoli::seguiCatena(CampoTesto* campo)
 {
-    if (event->type() == QEvent::KeyRelease && m_catena) {
-        if (auto* c = qobject_cast<CampoTesto*>(oggetto); c && CatenaPrezzi::colonne().contains(c->colonna()))
-            m_catena->tastoRilasciato(c->colonna());
-    }
-    return FinestraElencoDettagli::eventFilter(oggetto, event);
+    // Only a change of the text counts: arrows, Tab, Ctrl+A or Shift alone recompute nothing. The edit has
+    // written what it could read into the row before this runs (its own handler was connected first).
+    connect(campo, &QLineEdit::textEdited, this, [this, campo] {
+        if (m_catena)
+            m_catena->testoModificato(campo->colonna());
+    });
 }

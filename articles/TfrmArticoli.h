@@ -92,7 +92,6 @@ public:
 
 protected:
     void dopoApertura() override;
-    bool eventFilter(QObject* oggetto, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -100,6 +99,8 @@ private:
     {
         QWidget* pannello = nullptr;
         QToolButton* interruttore = nullptr;
+        // The toggle's place in its toolbar: a toolbar shows or hides its widgets through it.
+        QAction* voce = nullptr;
         QWidget* casa = nullptr;
     };
 
@@ -108,14 +109,20 @@ private:
     void creaMagazzino();
     void creaVarie();
     void creaMisure();
+    // The user's changes to the text of `campo` run the price chain from its column.
+    void seguiCatena(CampoTesto* campo);
     void MisureNewRecord();
     [[nodiscard]] bool controllaMisura();
+    // The size's bar code was typed or generated in this edit or insertion.
+    [[nodiscard]] bool codiceBarreMisuraCambiato() const;
     void statoMisure();
     void aggiornaTastiMisure();
     [[nodiscard]] bool misuraInAttesaDiModifica() const;
     void creaMovimenti();
     void creaBarraStrumenti();
     void creaStampe();
+    // "Rileggi": reads `dataset` again, keeping its current row; only while it is browsed.
+    QAction* nuovaRilettura(Dataset* dataset, const QString& nome, const QString& suggerimento);
     CampoTesto* nuovoCampo(QGridLayout* g, int riga, int colonna, const QString& etichetta, Dataset* dataset,
                            const QString& nome, int larghezza = 0, int estensione = 1);
     CampoLookup* nuovoLookup(QGridLayout* g, int riga, int colonna, const QString& etichetta, Dataset* lookup,
@@ -156,6 +163,7 @@ private:
     QWidget* m_areaInferiore = nullptr;
     QHBoxLayout* m_layoutInferiore = nullptr;
     QHBoxLayout* m_layoutContabilita = nullptr;
+    QGridLayout* m_layoutVarie = nullptr;
     QList<Pannello> m_pannelli;
     QWidget* m_pnlContabilita = nullptr;
     QWidget* m_pnlMagazzino = nullptr;

@@ -17,6 +17,7 @@ inline constexpr qint64 Deadlock = 335544336;         // "deadlock": first code 
 inline constexpr qint64 UpdateConflict = 335544451;   // update conflicts with concurrent update
 inline constexpr qint64 LockTimeout = 335544510;      // lock time-out on wait transaction
 inline constexpr qint64 NetworkError = 335544721;     // unable to complete network request
+inline constexpr qint64 UserException = 335544517;    // exception raised by a procedure or trigger (isc_except)
 } // namespace codes
 
 // A failure reported by the database, with every error code of the status vector and the server's text.
@@ -34,6 +35,9 @@ public:
     [[nodiscard]] bool isLockConflict() const;
     [[nodiscard]] const QString& text() const { return m_text; }
     [[nodiscard]] const QString& sqlState() const { return m_sqlState; }
+    // What the user should read: for an exception raised by a procedure or trigger, the exception's own message
+    // alone (no number, name or place where it was raised); otherwise the server's text.
+    [[nodiscard]] QString userMessage() const;
 
 private:
     QList<qint64> m_codes;

@@ -189,6 +189,6 @@ void AzioniDataset::mostraErrore(QWidget* finestra, const std::exception& errore
     } else if (cancellazione) {
         Messaggi::errore(finestra, CancellazioneFallita);
     } else {
-        Messaggi::errore(finestra, e->text());
+        Messaggi::errore(finestra, e->userMessage());
     }
 }

@@ -1,8 +1,11 @@
 #include "CampoMemo.h"
 
+#include "UscitaCampo.h"
+
 CampoMemo::CampoMemo(QWidget* parent) : QPlainTextEdit(parent)
 {
     setTabChangesFocus(true);
+    connect(new UscitaCampo(this), &UscitaCampo::uscito, this, &CampoMemo::uscito);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (staAggiornando())
             return;
@@ -34,10 +37,4 @@ void CampoMemo::mostraCriterio(const QString& criterio)
 void CampoMemo::impostaModificabile(bool modificabile)
 {
     setReadOnly(!modificabile);
-}
-
-void CampoMemo::focusOutEvent(QFocusEvent* event)
-{
-    QPlainTextEdit::focusOutEvent(event);
-    emit uscito();
 }

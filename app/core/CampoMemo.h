@@ -14,7 +14,7 @@ public:
     CampoMemo(Dataset* dataset, const QString& colonna, QWidget* parent = nullptr);
 
 signals:
-    // The focus left the field (a window may save the row then).
+    // The user left the field for another control of the window (a window may save the row then).
     void uscito();
 
 protected:
@@ -22,5 +22,4 @@ protected:
     void mostraValore(const db::Value& valore) override;
     void mostraCriterio(const QString& criterio) override;
     void impostaModificabile(bool modificabile) override;
-    void focusOutEvent(QFocusEvent* event) override;
 };

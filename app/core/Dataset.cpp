@@ -693,6 +693,23 @@ void Dataset::rileggiDopoConflitto(const db::Row& chiave)
     throw ConflittoRiga(ConflittoRiga::Tipo::Modificata);
 }
 
+bool Dataset::rileggiCorrente()
+{
+    if (m_stato != Stato::Consultazione || !riga(m_corrente))
+        return false;
+    const auto riletta = rileggiRiga(chiaveCorrente());
+    if (!riletta)
+        return false;
+    const db::Row prima = m_righe[size_t(m_corrente)];
+    m_righe[size_t(m_corrente)] = *riletta;
+    emit rigaAggiornata(m_corrente);
+    // Only the fields whose value changed show it again: the details do not follow a row that stayed itself.
+    for (const QString& colonna : *m_nomi)
+        if (prima.value(colonna) != riletta->value(colonna))
+            emit valoreCambiato(colonna);
+    return true;
+}
+
 void Dataset::conferma()
 {
     if (!inAttesa())

@@ -106,6 +106,9 @@ public:
     [[nodiscard]] QString sqlPrefisso(db::Params* parametri = nullptr, const QString& testo = {}) const;
     // How many rows the list has, counted by the database without reading them.
     [[nodiscard]] qint64 conteggio();
+    // Reads the current row again by its key (what a procedure just wrote into it), while browsing; the position,
+    // the other rows and the details stay as they are. False when there is nothing to read.
+    bool rileggiCorrente();
 
     // --- columns and values ---
     [[nodiscard]] QStringList colonne() const;

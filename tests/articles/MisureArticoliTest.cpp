@@ -1,6 +1,7 @@
 #include "AreaFinestre.h"
 #include "AzioniDataset.h"
 #include "BarraAggiornamento.h"
+#include "BoxDaTastiera.h"
 #include "CampoTesto.h"
 #include "Dataset.h"
 #include "GrigliaDati.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -119,6 +121,12 @@ protected:
     }
     QString messaggi() const { return Messaggi::testiMostrati().join('|'); }
     QWidget* pannelloMisure() const { return f->pannello(2); }
+    // After a real message box the main window is active again, as the window system makes it.
+    void riattiva()
+    {
+        m->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m.get()));
+    }
 
     std::unique_ptr<ProgrammaDiProva> programma;
     std::unique_ptr<TfrmMaster> m;
@@ -450,15 +458,23 @@ TEST_F(MisureArticoli, CriteriaTypedOnASizeRestrictTheArticles)
     EXPECT_EQ(f->Articoli->valore("DESCRIZIONE").toString(), "BORSA");
 }
 
-TEST_F(MisureArticoli, GeneraCodiceBarreActsOnlyOnASizeBeingEditedAndRefreshesTheArticlesCodes)
+TEST_F(MisureArticoli, GeneraCodiceBarreGivesACodeToTheSizeAndOnlyToItsArticleWhenThatHasNone)
 {
     opzioni("UTILIZZOCODBARREARTDETT = 'N'");
     articolo(1, "SCARPA", "CODICEBARRE = '1111111111116'");
     misura(1, 1, "39", "CODICEBARRE = '8001234567897'");
+    articolo(2, "STIVALE");
+    misura(2, 2, "40", "CODICEBARRE = '8001234567880'");
+    articolo(3, "TACCO");
+    misura(3, 3, "41", "CODICEBARRE = '2000000000105'");
     const auto contatore = [this] {
         return leggi("SELECT GEN_ID(GEN_CODICIBARRE_ARTICOLI, 0) FROM RDB$DATABASE").toLongLong();
     };
+    const auto codiceArticolo = [this](int codice) {
+        return leggi("SELECT COALESCE(CODICEBARRE, '') FROM ARTICOLI WHERE CODICE = :C", {{"C", codice}}).toString();
+    };
     ASSERT_NO_FATAL_FAILURE(apri());
+    ASSERT_TRUE(f->Articoli->posiziona("CODICE", 1));
 
     // Browsing: nothing happens.
     const qint64 prima = contatore();
@@ -466,9 +482,9 @@ TEST_F(MisureArticoli, GeneraCodiceBarreActsOnlyOnASizeBeingEditedAndRefreshesTh
     f->generaCodiceBarreMisura();
     EXPECT_EQ(f->Misure->valore("CODICEBARRE").toString(), "8001234567897");
     EXPECT_EQ(contatore(), prima);
-    EXPECT_EQ(leggi("SELECT CODICEBARRE FROM ARTICOLI WHERE CODICE = 1").toString(), "1111111111116");
 
-    // Editing, with the option off: a new code replaces the old one; the article follows its first posted size.
+    // Editing, with the option off: a new code replaces the size's; the article's own code, typed by hand, stays,
+    // and no other article changes.
     tasto(Qt::Key_F2, Qt::ShiftModifier);
     ASSERT_TRUE(f->btnGeneraCodiceBarre()->isEnabled());
     f->btnGeneraCodiceBarre()->click();
@@ -478,48 +494,161 @@ TEST_F(MisureArticoli, GeneraCodiceBarreActsOnlyOnASizeBeingEditedAndRefreshesTh
     EXPECT_EQ(nuovo, CheckDigitEAN(nuovo.left(12)));
     EXPECT_EQ(f->campoMisura("CODICEBARRE")->text(), nuovo);
     EXPECT_EQ(f->Misure->stato(), Dataset::Stato::Modifica);
-    EXPECT_EQ(leggi("SELECT CODICEBARRE FROM ARTICOLI WHERE CODICE = 1").toString(), "8001234567897");
+    EXPECT_EQ(codiceArticolo(1), "1111111111116");
+    EXPECT_EQ(f->campo("CODICEBARRE")->text(), "1111111111116");
+    EXPECT_EQ(codiceArticolo(2), QString()) << "another article without a code is not touched";
+    EXPECT_EQ(codiceArticolo(3), QString());
     tasto(Qt::Key_F5, Qt::ShiftModifier);
     ASSERT_EQ(f->Misure->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
     EXPECT_EQ(leggi("SELECT CODICEBARRE FROM ARTICOLI_DETT WHERE C_ARTICOLO = 1").toString(), nuovo);
 
-    // A size being inserted gets its code the same way.
+    // An article without a code takes its size's new one, and its header shows it at once, while the size is still
+    // being edited; the size's other changes go on.
+    ASSERT_TRUE(f->Articoli->posiziona("CODICE", 2));
+    f->griglia()->setFocus();
+    m->sessione().ArticoliModificati = false;
+    tasto(Qt::Key_F2, Qt::ShiftModifier);
+    digita(f->campoMisura("NOTE"), "TACCO BASSO");
+    f->btnGeneraCodiceBarre()->click();
+    const QString secondo = f->Misure->valore("CODICEBARRE").toString();
+    ASSERT_EQ(secondo.size(), 13) << messaggi().toStdString();
+    EXPECT_EQ(codiceArticolo(2), secondo);
+    EXPECT_EQ(f->campo("CODICEBARRE")->text(), secondo);
+    EXPECT_EQ(f->Articoli->valore("DESCRIZIONE").toString(), "STIVALE");
+    EXPECT_TRUE(m->sessione().ArticoliModificati);
+    EXPECT_EQ(f->Misure->stato(), Dataset::Stato::Modifica);
+    EXPECT_EQ(f->campoMisura("NOTE")->text(), "TACCO BASSO");
+    EXPECT_EQ(codiceArticolo(3), QString());
+    tasto(Qt::Key_F5, Qt::ShiftModifier);
+    ASSERT_EQ(f->Misure->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
+    EXPECT_EQ(leggi("SELECT NOTE || ' ' || CODICEBARRE FROM ARTICOLI_DETT WHERE C_ARTICOLO = 2").toString(),
+              "TACCO BASSO " + secondo);
+
+    // A size being inserted gets its code the same way; the article keeps the one it has now.
     tasto(Qt::Key_F3, Qt::ShiftModifier);
     ASSERT_EQ(f->Misure->stato(), Dataset::Stato::Inserimento);
     EXPECT_TRUE(f->Misure->valore("CODICEBARRE").isNull()) << "the option is off";
     f->btnGeneraCodiceBarre()->click();
     const QString terzo = f->Misure->valore("CODICEBARRE").toString();
     EXPECT_EQ(terzo, CheckDigitEAN(terzo.left(12)));
-    EXPECT_NE(terzo, nuovo);
+    EXPECT_NE(terzo, secondo);
     tasto(Qt::Key_F5, Qt::ShiftModifier);
     ASSERT_EQ(f->Misure->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
     EXPECT_EQ(leggi("SELECT COUNT(*) FROM ARTICOLI_DETT WHERE CODICEBARRE = :B", {{"B", terzo}}).toInt(), 1);
+    EXPECT_EQ(codiceArticolo(2), secondo);
+}
 
-    // When the article cannot follow (its first size's code differs from its own), the new code stays in the size and
-    // the error is shown.
-    esegui("UPDATE ARTICOLI SET CODICEBARRE = '1111111111116' WHERE CODICE = 1");
-    esegui("CREATE EXCEPTION E_PROVA_ARTICOLO 'articolo bloccato'");
+// The errors of the two procedures, in real message boxes answered by key: the Italian message alone.
+TEST_F(MisureArticoli, BarCodeProcedureErrorsShowTheirItalianMessageAndKeepTheSize)
+{
+    opzioni("UTILIZZOCODBARREARTDETT = 'N'");
+    articolo(1, "SCARPA");
+    misura(1, 1, "39", "CODICEBARRE = '8001234567897'");
+    ASSERT_NO_FATAL_FAILURE(apri());
+
+    // The article cannot take the code: the new code stays in the size being edited.
+    esegui("CREATE EXCEPTION E_PROVA_ARTICOLO 'Articolo bloccato dal magazziniere'");
     esegui("CREATE TRIGGER T_PROVA_ARTICOLO FOR ARTICOLI BEFORE UPDATE AS BEGIN EXCEPTION E_PROVA_ARTICOLO; END");
-    Messaggi::azzera();
     tasto(Qt::Key_F2, Qt::ShiftModifier);
-    f->btnGeneraCodiceBarre()->click();
+    ASSERT_EQ(f->Misure->stato(), Dataset::Stato::Modifica);
+    {
+        BoxDaTastiera box;
+        box.accoda(Qt::Key_Return);
+        f->btnGeneraCodiceBarre()->click();
+        ASSERT_EQ(box.visti().size(), 1);
+        EXPECT_EQ(box.visti()[0].icona, QMessageBox::Critical);
+        EXPECT_EQ(box.visti()[0].testo, "Articolo bloccato dal magazziniere");
+    }
+    ASSERT_NO_FATAL_FAILURE(riattiva());
     EXPECT_EQ(f->Misure->stato(), Dataset::Stato::Modifica);
-    const QString quarto = f->Misure->valore("CODICEBARRE").toString();
-    EXPECT_EQ(quarto.size(), 13);
-    ASSERT_EQ(Messaggi::mostrati().size(), 1);
-    EXPECT_EQ(Messaggi::mostrati()[0].tipo, Messaggi::Tipo::Errore);
+    const QString generato = f->Misure->valore("CODICEBARRE").toString();
+    EXPECT_EQ(generato.size(), 13);
+    EXPECT_NE(generato, "8001234567897");
     f->azioniInferiori()->eseguiAnnulla();
     esegui("DROP TRIGGER T_PROVA_ARTICOLO");
 
     // A generation that fails stores nothing.
-    opzioni("PREFISSOCODBARREART = 'ABC'");
-    Messaggi::azzera();
-    tasto(Qt::Key_F2, Qt::ShiftModifier);
-    const db::Value attuale = f->Misure->valore("CODICEBARRE");
-    f->btnGeneraCodiceBarre()->click();
-    EXPECT_EQ(f->Misure->valore("CODICEBARRE"), attuale);
-    ASSERT_EQ(Messaggi::mostrati().size(), 1);
-    EXPECT_EQ(Messaggi::mostrati()[0].tipo, Messaggi::Tipo::Errore);
+    const struct
+    {
+        const char* prefisso;
+        const char* messaggio;
+    } casi[] = {
+        {"ABC", "Il prefisso dei codici a barre articoli deve essere fatto solo di cifre"},
+        {"200000000000",
+         "Il prefisso dei codici a barre articoli è troppo lungo: con più di 11 cifre non resta posto per la "
+         "numerazione"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.prefisso);
+        opzioni(QStringLiteral("PREFISSOCODBARREART = '%1'").arg(QString::fromLatin1(c.prefisso)));
+        f->griglia()->setFocus();
+        tasto(Qt::Key_F2, Qt::ShiftModifier);
+        ASSERT_EQ(f->Misure->stato(), Dataset::Stato::Modifica);
+        BoxDaTastiera box;
+        box.accoda(Qt::Key_Return);
+        f->btnGeneraCodiceBarre()->click();
+        ASSERT_EQ(box.visti().size(), 1);
+        EXPECT_EQ(box.visti()[0].icona, QMessageBox::Critical);
+        EXPECT_EQ(box.visti()[0].testo, QString::fromUtf8(c.messaggio));
+        ASSERT_NO_FATAL_FAILURE(riattiva());
+        EXPECT_EQ(f->Misure->valore("CODICEBARRE").toString(), "8001234567897");
+        f->azioniInferiori()->eseguiAnnulla();
+    }
+}
+
+// A first size made from an article whose code is no EAN-13 keeps that code and can be changed and saved; a code
+// typed or changed on it is checked.
+TEST_F(MisureArticoli, AnInheritedBarCodeDoesNotKeepTheSizeFromBeingSaved)
+{
+    opzioni("UTILIZZOCODBARREART = 'N', UTILIZZOCODBARREARTDETT = 'S'");
+    ASSERT_NO_FATAL_FAILURE(apri());
+    for (const char* codice : {"12345", "20012345678930123"}) {
+        SCOPED_TRACE(codice);
+        f->pagine()->setCurrentWidget(f->paginaElenco());
+        f->griglia()->setFocus();
+        tasto(Qt::Key_F3);
+        ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Inserimento);
+        QTest::keyClicks(QApplication::focusWidget(), "CIABATTA");
+        digita(f->campo("CODICEBARRE"), QString::fromLatin1(codice));
+        tasto(Qt::Key_F5);
+        ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
+        ASSERT_EQ(f->Misure->righeCaricate(), 1);
+        ASSERT_EQ(f->Misure->valore("CODICEBARRE").toString(), QString::fromLatin1(codice));
+
+        // A new price: saved, the code as it was.
+        Messaggi::azzera();
+        f->griglia()->setFocus();
+        tasto(Qt::Key_F2, Qt::ShiftModifier);
+        ASSERT_EQ(f->Misure->stato(), Dataset::Stato::Modifica);
+        digita(f->campoMisura("PREZZOPUBBLICO"), "19,90");
+        tasto(Qt::Key_F5, Qt::ShiftModifier);
+        EXPECT_EQ(f->Misure->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
+        EXPECT_TRUE(Messaggi::mostrati().isEmpty()) << messaggi().toStdString();
+        EXPECT_EQ(leggi("SELECT PREZZOPUBBLICO FROM ARTICOLI_DETT WHERE C_ARTICOLO = :A AND CODICEBARRE = :B",
+                        {{"A", f->Articoli->valore("CODICE")}, {"B", QString::fromLatin1(codice)}})
+                      .toMoney(),
+                  *Money::parse("19,90"));
+
+        // A code typed on it is checked, in a real box answered by key; the size stays in edit.
+        tasto(Qt::Key_F2, Qt::ShiftModifier);
+        digita(f->campoMisura("CODICEBARRE"), "8001234567891");
+        {
+            BoxDaTastiera box;
+            box.accoda(Qt::Key_Return);
+            tasto(Qt::Key_F5, Qt::ShiftModifier);
+            EXPECT_EQ(box.testi(), QStringList{"Codice a barre errato"});
+        }
+        ASSERT_NO_FATAL_FAILURE(riattiva());
+        EXPECT_EQ(f->Misure->stato(), Dataset::Stato::Modifica);
+        // Typed back as it was, it is the inherited code again.
+        digita(f->campoMisura("CODICEBARRE"), QString::fromLatin1(codice).left(13));
+        if (QString::fromLatin1(codice).size() <= 13) {
+            Messaggi::azzera();
+            tasto(Qt::Key_F5, Qt::ShiftModifier);
+            EXPECT_EQ(f->Misure->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
+        }
+        f->azioniInferiori()->eseguiAnnulla();
+    }
 }
 
 TEST_F(MisureArticoli, CodedPricesAreEmptiedOneByOneOrForEveryListedArticle)

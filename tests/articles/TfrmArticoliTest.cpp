@@ -25,15 +25,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -122,6 +126,20 @@ protected:
         return f->griglia()->model()->index(riga, colonna).data(Qt::BackgroundRole).value<QBrush>().color();
     }
     void modoSemplice() { esegui("UPDATE VALORIDEFAULT SET ARTICOLI_MISURE = 'N'"); }
+    // A click where the widget is on screen, delivered as the window system would: a control that takes no focus
+    // leaves it where it was, and the multi-document child borrows it meanwhile.
+    static void clic(QWidget* w)
+    {
+        QWidget* finestra = w->window();
+        QTest::mouseClick(finestra->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          w->mapTo(finestra, w->rect().center()));
+    }
+    // After a dialog the main window is active again, as the window system makes it.
+    void riattiva()
+    {
+        m->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m.get()));
+    }
 
     std::unique_ptr<ProgrammaDiProva> programma;
     std::unique_ptr<TfrmMaster> m;
@@ -545,10 +563,27 @@ TEST_F(Articoli, TogglesMovePanelsIntoTheLowerAreaAndBackHome)
         EXPECT_EQ(casa(i), f->paginaVarie()) << i;
     for (int i = 3; i < 5; ++i)
         EXPECT_EQ(casa(i), f->paginaContabilita()) << i;
-    // On "&Varie": 230 x 200, two per row.
-    EXPECT_EQ(f->pannello(0)->geometry(), QRect(0, 0, 230, 200));
-    EXPECT_EQ(f->pannello(1)->geometry(), QRect(238, 0, 230, 200));
-    EXPECT_EQ(f->pannello(2)->geometry(), QRect(0, 200, 230, 200));
+    // On "&Varie": two a row, 8 apart, each at least 230 x 200 and growing with the window.
+    const auto geometrie = [this] {
+        f->pagine()->setCurrentWidget(f->paginaVarie());
+        QApplication::processEvents();
+        return QList<QRect>{f->pannello(0)->geometry(), f->pannello(1)->geometry(), f->pannello(2)->geometry()};
+    };
+    const auto aCasa = [](const QList<QRect>& g) {
+        EXPECT_EQ(g[0].topLeft(), QPoint(0, 0));
+        EXPECT_EQ(g[1].topLeft(), QPoint(g[0].right() + 1 + 8, 0));
+        EXPECT_EQ(g[2].topLeft(), QPoint(0, g[0].bottom() + 1));
+        for (const QRect& r : g)
+            EXPECT_TRUE(r.width() >= 230 && r.height() >= 200) << r.width() << "x" << r.height();
+    };
+    m->resize(800, 600);
+    const QList<QRect> piccole = geometrie();
+    aCasa(piccole);
+    m->resize(1280, 800);
+    const QList<QRect> grandi = geometrie();
+    aCasa(grandi);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(grandi[i].width() > piccole[i].width() && grandi[i].height() > piccole[i].height()) << i;
 
     f->pagine()->setCurrentWidget(f->paginaDettagli());
     f->interruttore(3)->click();
@@ -559,13 +594,14 @@ TEST_F(Articoli, TogglesMovePanelsIntoTheLowerAreaAndBackHome)
     QTRY_VERIFY(f->pannello(1)->x() < f->pannello(3)->x());
     EXPECT_NEAR(f->pannello(1)->width(), f->pannello(3)->width(), 2);
     // The panels left at home close up.
-    EXPECT_EQ(f->pannello(2)->geometry(), QRect(238, 0, 230, 200));
+    QList<QRect> g = geometrie();
+    EXPECT_EQ(f->pannello(2)->geometry().topLeft(), QPoint(g[0].right() + 1 + 8, 0));
 
     f->interruttore(3)->click();
     EXPECT_EQ(casa(3), f->paginaContabilita());
     f->interruttore(1)->click();
     EXPECT_EQ(casa(1), f->paginaVarie());
-    EXPECT_EQ(f->pannello(1)->geometry(), QRect(238, 0, 230, 200));
+    aCasa(geometrie());
 }
 
 TEST_F(Articoli, TheMovementsPageReadsOnlyWhileShown)
@@ -702,6 +738,12 @@ TEST_F(Articoli, AnArticleMadeInPlainModeCanBeChosenAsAnArticleAndSizePair)
     EXPECT_FALSE(f->modoMisure());
     EXPECT_TRUE(f->chkCreazioneMisura()->isHidden());
     EXPECT_TRUE(f->interruttore(2)->isHidden());
+    // Still hidden once the toolbar has laid its buttons out on screen.
+    f->pagine()->setCurrentWidget(f->paginaDettagli());
+    m->resize(1100, 760);
+    QApplication::processEvents();
+    EXPECT_TRUE(f->interruttore(0)->isVisible());
+    EXPECT_FALSE(f->interruttore(2)->isVisible());
     EXPECT_EQ(f->datasetContabile(), f->Articoli);
     tasto(Qt::Key_F3);
     EXPECT_EQ(f->datasetContabile(), f->Articoli);
@@ -850,6 +892,223 @@ TEST_F(Articoli, InSizesModeTheAccountingPanelEditsTheCurrentSize)
     EXPECT_EQ(leggi("SELECT PREZZOCATALOGO FROM ARTICOLI_DETT WHERE C_ARTICOLO = 1").toMoney(), *Money::parse("32,4"));
     EXPECT_EQ(leggi("SELECT PREZZOPUBBLICO FROM ARTICOLI WHERE CODICE = 1").toMoney(), Money::fromInt(1))
         << "the article itself is untouched";
+}
+
+// Keys that change no text (moving, selecting, Tab) recompute nothing; a text that cannot be read recomputes nothing
+// either.
+TEST_F(Articoli, OnlyAChangedTextRunsThePriceChain)
+{
+    articolo(1, "FELPA");
+    // Priced by its selling price alone.
+    esegui("INSERT INTO ARTICOLI_DETT (C_ARTICOLO, CODICE, MISURA, AGGIORNAMENTOPREZZI, PREZZOACQUISTO, SCONTO1, "
+           "SCONTO2, SCONTO3, SPESETRASPORTO, PREZZOACQUISTONETTO, RICARICO, PREZZOVENDITA, SCONTOVENDITA, "
+           "PREZZOSCONTATO, PERC_IVA, PREZZOPUBBLICO, PREZZOCATALOGO) "
+           "VALUES (1, 1, 'M', 'S', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20, 24, 0)");
+    ASSERT_NO_FATAL_FAILURE(apri());
+    tasto(Qt::Key_F2, Qt::ShiftModifier);
+    ASSERT_EQ(f->Misure->stato(), Dataset::Stato::Modifica);
+    const Money ventiquattro = Money::fromInt(24);
+    const struct
+    {
+        QWidget* pagina;
+        CampoTesto* campo;
+    } campi[] = {{f->paginaContabilita(), f->campo("PREZZOACQUISTO")},
+                 {f->paginaContabilita(), f->campo("PREZZOVENDITA")},
+                 {f->paginaVarie(), f->campoMisura("PREZZOPUBBLICO")}};
+    const QList<QPair<int, Qt::KeyboardModifiers>> tasti = {
+        {Qt::Key_Left, Qt::NoModifier},   {Qt::Key_Right, Qt::NoModifier},  {Qt::Key_Home, Qt::NoModifier},
+        {Qt::Key_End, Qt::NoModifier},    {Qt::Key_A, Qt::ControlModifier}, {Qt::Key_C, Qt::ControlModifier},
+        {Qt::Key_Shift, Qt::NoModifier},  {Qt::Key_Up, Qt::NoModifier},     {Qt::Key_Tab, Qt::NoModifier},
+        {Qt::Key_Tab, Qt::ShiftModifier}, {Qt::Key_Tab, Qt::NoModifier}};
+    for (const auto& c : campi) {
+        SCOPED_TRACE(c.campo->objectName().toStdString());
+        f->pagine()->setCurrentWidget(c.pagina);
+        clic(c.campo);
+        ASSERT_EQ(QApplication::focusWidget(), c.campo);
+        for (const auto& [k, mod] : tasti) {
+            tasto(k, mod);
+            ASSERT_EQ(f->Misure->valore("PREZZOPUBBLICO").toMoney(), ventiquattro) << "key " << k;
+        }
+    }
+
+    // Typed: the chain runs. Made unreadable ("1O,50", a letter O): nothing is recomputed from it.
+    f->pagine()->setCurrentWidget(f->paginaContabilita());
+    clic(f->campo("PREZZOACQUISTO"));
+    tasto(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "10,50");
+    EXPECT_EQ(f->Misure->valore("PREZZOPUBBLICO").toMoney(), *Money::parse("12,60"));
+    tasto(Qt::Key_Home);
+    tasto(Qt::Key_Right);
+    tasto(Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "O");
+    ASSERT_EQ(f->campo("PREZZOACQUISTO")->text(), "1O,50");
+    EXPECT_EQ(f->Misure->valore("PREZZOACQUISTONETTO").toMoney(), *Money::parse("10,50"));
+    EXPECT_EQ(f->Misure->valore("PREZZOPUBBLICO").toMoney(), *Money::parse("12,60"));
+    f->azioniInferiori()->eseguiAnnulla();
+    EXPECT_EQ(leggi("SELECT PREZZOPUBBLICO FROM ARTICOLI_DETT WHERE CODICE = 1").toMoney(), ventiquattro);
+}
+
+// The photo's button is clicked straight from the notes: the notes are not saved under it, the file dialog opens
+// (a real one, answered by key) and the chosen picture is kept with the notes.
+TEST_F(Articoli, ThePhotoIsChosenStraightFromTheNotes)
+{
+    QTemporaryDir cartella;
+    const QString foto = cartella.filePath("foto.png");
+    QImage immagine(40, 30, QImage::Format_RGB32);
+    immagine.fill(Qt::darkGreen);
+    ASSERT_TRUE(immagine.save(foto));
+    articolo(1, "ALFA");
+    ASSERT_NO_FATAL_FAILURE(apri());
+    const struct
+    {
+        const char* nome;
+        const char* campo;
+        bool fotoInDettagli;
+        const char* colonna;
+    } casi[] = {{"long notes on Varie", "NOTE", false, "NOTE"},
+                {"short notes with the photo on Dettagli", "NOTEBREVI", true, "NOTEBREVI"}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        esegui("UPDATE ARTICOLI SET PERCORSOFOTO = NULL WHERE CODICE = 1");
+        f->Articoli->riapri();
+        if (f->interruttore(1)->isChecked() != c.fotoInDettagli)
+            f->interruttore(1)->click();
+        f->pagine()->setCurrentWidget(c.fotoInDettagli ? f->paginaDettagli() : f->paginaVarie());
+        auto* campo = f->findChild<QWidget*>(QString::fromLatin1(c.campo));
+        ASSERT_TRUE(campo);
+        clic(campo);
+        tasto(Qt::Key_F2);
+        ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Modifica);
+        ASSERT_EQ(QApplication::focusWidget(), campo);
+        QTest::keyClicks(campo, "FRAGILE");
+
+        // The path typed into the dialog, then Enter until it closes (the first may only take the completer's
+        // proposal); a dialog that will not close is cancelled, so the test fails rather than waits.
+        bool dialogo = false;
+        int invii = 0;
+        QTimer risponditore;
+        QObject::connect(&risponditore, &QTimer::timeout, [&] {
+            QFileDialog* d = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* fd = qobject_cast<QFileDialog*>(w); fd && fd->isVisible())
+                    d = fd;
+            if (!d)
+                return;
+            QWidget* tastiera = QApplication::focusWidget() ? QApplication::focusWidget() : d;
+            if (!dialogo) {
+                dialogo = true;
+                EXPECT_EQ(d->windowTitle(), "Selezionare l'immagine da associare all'articolo");
+                QTest::keyClicks(tastiera, foto);
+            } else if (++invii > 25) {
+                d->reject();
+                return;
+            }
+            QTest::keyClick(tastiera, Qt::Key_Return);
+        });
+        risponditore.start(20);
+        clic(f->btnPercorsoFoto());
+        risponditore.stop();
+        EXPECT_TRUE(dialogo) << "the file dialog opened";
+        ASSERT_NO_FATAL_FAILURE(riattiva());
+        EXPECT_EQ(f->Articoli->stato(), Dataset::Stato::Modifica);
+        EXPECT_EQ(f->Articoli->valore("PERCORSOFOTO").toString(), foto);
+        EXPECT_FALSE(f->foto()->pixmap().isNull());
+
+        f->campo("DESCRIZIONE")->setFocus();
+        QTRY_COMPARE(f->Articoli->stato(), Dataset::Stato::Consultazione);
+        EXPECT_EQ(leggi(QStringLiteral("SELECT %1 || '|' || PERCORSOFOTO FROM ARTICOLI WHERE CODICE = 1")
+                            .arg(QString::fromLatin1(c.colonna)))
+                      .toString(),
+                  "FRAGILE|" + foto);
+        esegui(QStringLiteral("UPDATE ARTICOLI SET %1 = NULL WHERE CODICE = 1").arg(QString::fromLatin1(c.colonna)));
+    }
+}
+
+// The sizes panel on "&Varie" lists several sizes with their whole short code; price and stock boxes show the
+// largest amount they accept whole; the coded-price button does not look like a refresh, the articles have theirs.
+TEST_F(Articoli, PanelsAndBoxesShowTheirValuesWhole)
+{
+    articolo(1, "MAGLIA A RIGHE",
+             "SIGLA = 'MR', POSIZIONE = 'A3', NOTEBREVI = 'COLLEZIONE PRIMAVERA', CODICEBARRE = '2000000000013', "
+             "NOTE = 'Cotone pettinato, lavare a 30 gradi.'");
+    const QStringList sigle = {"XL-BIANCO-42", "S", "M", "L", "XL", "XXL", "3XL", "4XL"};
+    for (int i = 0; i < sigle.size(); ++i)
+        esegui("INSERT INTO ARTICOLI_DETT (C_ARTICOLO, CODICE, SIGLA, MISURA, CODICEBARRE, PREZZOACQUISTO, SCONTO1, "
+               "PREZZOACQUISTONETTO, RICARICO, PREZZOVENDITA, PREZZOSCONTATO, PERC_IVA, PREZZOPUBBLICO, "
+               "PREZZOCATALOGO, SCORTAMINIMA, QUANTITA) "
+               "VALUES (1, :C, :S, :M, :B, 10, 10, 9, 50, 13.5, 13.5, 20, 16.2, 32.4, 2, :Q)",
+               {{"C", i + 1},
+                {"S", sigle[i]},
+                {"M", QStringLiteral("TAGLIA ") + sigle[i]},
+                {"B", CheckDigitEAN(QStringLiteral("20000000010") + QString::number(i))},
+                {"Q", 10 - i}});
+    // The last size holds the largest amount every price and stock box accepts.
+    QStringList importi;
+    for (const char* c : {"PREZZOACQUISTO", "SPESETRASPORTO", "PREZZOACQUISTONETTO", "PREZZOVENDITA", "PREZZOSCONTATO",
+                          "PREZZOPUBBLICO", "PREZZOCATALOGO", "SCORTAMINIMA", "QUANTITA", "QUANTITAACQ", "QUANTITAVEN",
+                          "VALOREACQ", "VALOREVEN", "VALOREMAGAZZINO"})
+        importi << QString::fromLatin1(c);
+    esegui(QStringLiteral("UPDATE ARTICOLI_DETT SET %1 = -99999999999999.9999 WHERE CODICE = 8")
+               .arg(importi.join(" = -99999999999999.9999, ")));
+    m->resize(1280, 800);
+    ASSERT_NO_FATAL_FAILURE(apri());
+    const auto intero = [](QLineEdit* e) {
+        const int cornice = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+        return e->fontMetrics().horizontalAdvance(e->text()) + 2 * cornice + 2 * 2 <= e->width();
+    };
+    const QByteArray schermate = qgetenv("VELMORA_SCREENSHOTS");
+
+    f->pagine()->setCurrentWidget(f->paginaVarie());
+    QApplication::processEvents();
+    GrigliaDati* g = f->grigliaMisure();
+    ASSERT_EQ(g->model()->rowCount(), sigle.size());
+    EXPECT_LE(g->rowViewportPosition(5) + g->rowHeight(5), g->viewport()->height()) << "six sizes in sight";
+    EXPECT_EQ(f->campoMisura("SIGLA")->text(), "XL-BIANCO-42");
+    EXPECT_TRUE(intero(f->campoMisura("SIGLA")));
+    if (!schermate.isEmpty())
+        m->grab().save(QDir(QString::fromLocal8Bit(schermate)).filePath("articoli-varie.png"));
+
+    g->selectRow(7);
+    ASSERT_EQ(f->campoMisura("PREZZOPUBBLICO")->text(), "-99.999.999.999.999,9999");
+    EXPECT_TRUE(intero(f->campoMisura("PREZZOPUBBLICO")));
+    f->pagine()->setCurrentWidget(f->paginaContabilita());
+    QApplication::processEvents();
+    for (const char* percentuale : {"SCONTO1", "RICARICO", "PERC_IVA"})
+        importi << QString::fromLatin1(percentuale);
+    for (const QString& colonna : importi) {
+        SCOPED_TRACE(colonna.toStdString());
+        CampoTesto* c = f->campo(colonna);
+        ASSERT_TRUE(c && c->isVisible());
+        EXPECT_TRUE(intero(c)) << c->text().toStdString() << " in " << c->width();
+    }
+
+    if (!schermate.isEmpty()) {
+        g->selectRow(0);
+        f->pagine()->setCurrentWidget(f->paginaDettagli());
+        f->interruttore(3)->click();
+        f->interruttore(4)->click();
+        QApplication::processEvents();
+        m->grab().save(QDir(QString::fromLocal8Bit(schermate)).filePath("articoli-dettagli.png"));
+        f->interruttore(3)->click();
+        f->interruttore(4)->click();
+    }
+
+    const QImage ricarica = f->style()->standardIcon(QStyle::SP_BrowserReload).pixmap(16).toImage();
+    EXPECT_NE(f->btnPrezziNascosti()->icon().pixmap(16).toImage(), ricarica);
+
+    // "Rileggi" of the articles shows what another workstation saved, on the same article.
+    articolo(2, "ZAINO");
+    esegui("UPDATE ARTICOLI SET DESCRIZIONE = 'MAGLIA A QUADRI' WHERE CODICE = 1");
+    auto* rileggi = f->findChild<QAction*>("actRileggiArticoli");
+    ASSERT_TRUE(rileggi);
+    EXPECT_TRUE(rileggi->isEnabled());
+    f->pagine()->setCurrentWidget(f->paginaElenco());
+    rileggi->trigger();
+    EXPECT_EQ(f->Articoli->valore("DESCRIZIONE").toString(), "MAGLIA A QUADRI");
+    EXPECT_EQ(f->griglia()->model()->rowCount(), 2);
+    f->griglia()->setFocus();
+    tasto(Qt::Key_F2);
+    EXPECT_FALSE(rileggi->isEnabled());
 }
 
 } // namespace

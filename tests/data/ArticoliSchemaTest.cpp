@@ -415,44 +415,131 @@ TEST_F(ArticoliCodiciBarre, TwoConnectionsGenerateAtOnceWithoutClashing)
     second.close();
 }
 
-TEST_F(ArticoliCodiciBarre, AggiornaCbArticoliGivesArticlesTheCodeOfTheirFirstSize)
+// One call touches at most the article it names, and gives a code only to an article that has none.
+TEST_F(ArticoliCodiciBarre, AggiornaCbArticoliGivesACodeOnlyToTheNamedArticleWithoutOne)
 {
     Transaction tx(connection());
     const int empty = newArticle(tx, QStringLiteral("senza codice"));
     newSize(tx, empty, "a");
     newSize(tx, empty, "b", "2000000000105");
     newSize(tx, empty, "c", "2000000000204");
-    const int different = newArticle(tx, QStringLiteral("codice diverso"), "8001234567897");
-    newSize(tx, different, "a", "2000000000303");
-    const int sizesWithout = newArticle(tx, QStringLiteral("misure senza codice"), "8001234567880");
-    newSize(tx, sizesWithout, "a");
+    const int typed = newArticle(tx, QStringLiteral("codice a mano"), "12345");
+    newSize(tx, typed, "a", "2000000000303");
+    const int other = newArticle(tx, QStringLiteral("altro senza codice"));
+    newSize(tx, other, "a", "2000000000402");
     const int noSizes = newArticle(tx, QStringLiteral("senza misure"));
     tx.commit();
 
     const struct
     {
-        const char* forza;
-        const char* artdett;
-        const char* empty;
-        const char* different;
+        const char* name;
+        Value forza, artdett, article, sizeCode;
+        QList<QPair<int, Value>> expected; // article, code afterwards
     } cases[] = {
-        {"S", "N", nullptr, "8001234567897"},
-        {"N", "S", "2000000000105", "8001234567897"},
-        {"S", "S", "2000000000105", "2000000000303"},
+        {"the new code of a size goes to its article without one",
+         "S",
+         "S",
+         empty,
+         "2000000000501",
+         {{empty, "2000000000501"}, {typed, "12345"}, {other, Value()}, {noSizes, Value()}}},
+        {"without a new code, the first size that has one",
+         "S",
+         "S",
+         empty,
+         Value(),
+         {{empty, "2000000000105"}, {other, Value()}}},
+        {"a code typed by hand stays, FORZA or not",
+         "S",
+         "S",
+         typed,
+         "2000000000501",
+         {{typed, "12345"}, {empty, Value()}, {other, Value()}}},
+        {"FORZA N fills the same way", "N", "S", other, Value(), {{other, "2000000000402"}, {empty, Value()}}},
+        {"no sizes, no code", "S", "S", noSizes, Value(), {{noSizes, Value()}}},
+        {"ARTDETT N changes nothing", "S", "N", empty, "2000000000501", {{empty, Value()}}},
+        {"no article named, nothing anywhere",
+         "S",
+         "S",
+         Value(),
+         Value(),
+         {{empty, Value()}, {typed, "12345"}, {other, Value()}}},
     };
     for (const auto& c : cases) {
-        tx.execute(QStringLiteral("EXECUTE PROCEDURE AGGIORNA_CB_ARTICOLI(:F, :A)"),
-                   {{"F", c.forza}, {"A", c.artdett}});
-        auto code = [&](int article) {
-            return tx.selectOne(QStringLiteral("SELECT CODICEBARRE FROM ARTICOLI WHERE CODICE = :C"), {{"C", article}})
-                ->value(0);
-        };
-        const std::string label = std::string(c.forza) + "," + c.artdett;
-        EXPECT_EQ(code(empty), c.empty ? Value(c.empty) : Value()) << label;
-        EXPECT_EQ(code(different), Value(c.different)) << label;
-        EXPECT_EQ(code(sizesWithout), Value("8001234567880")) << label << ": sizes without codes change nothing";
-        EXPECT_TRUE(code(noSizes).isNull()) << label;
+        SCOPED_TRACE(c.name);
+        const Reads before = readsOf(QStringLiteral("ARTICOLI"));
+        tx.execute(QStringLiteral("EXECUTE PROCEDURE AGGIORNA_CB_ARTICOLI(:F, :A, :C, :CB)"),
+                   {{"F", c.forza}, {"A", c.artdett}, {"C", c.article}, {"CB", c.sizeCode}});
+        EXPECT_EQ(readsOf(QStringLiteral("ARTICOLI")).sequential, before.sequential) << "no article list is read";
+        for (const auto& [article, code] : c.expected)
+            EXPECT_EQ(
+                tx.selectOne(QStringLiteral("SELECT CODICEBARRE FROM ARTICOLI WHERE CODICE = :C"), {{"C", article}})
+                    ->value(0),
+                code)
+                << article;
         tx.rollback();
+    }
+    // The form the program used to call, with two values only, is still accepted and changes nothing.
+    tx.execute(QStringLiteral("EXECUTE PROCEDURE AGGIORNA_CB_ARTICOLI('S', 'S')"));
+    EXPECT_EQ(
+        tx.selectOne(QStringLiteral("SELECT COUNT(*) FROM ARTICOLI WHERE CODICEBARRE IS NOT NULL"))->value(0).toInt(),
+        1);
+    tx.rollback();
+}
+
+// What the user reads of an error raised by a procedure: the exception's Italian message alone, however deep the
+// procedure that raised it; other errors keep the server's text.
+TEST_F(ArticoliCodiciBarre, ProcedureErrorsReachTheUserAsTheirItalianMessageAlone)
+{
+    options();
+    const struct
+    {
+        const char* name;
+        const char* prefix;
+        const char* sql;
+        const char* message;
+    } cases[] = {
+        {"not digits", "2A", "SELECT CODICEBARRE FROM GENERA_CB_ARTICOLI",
+         "Il prefisso dei codici a barre articoli deve essere fatto solo di cifre"},
+        {"no digits left for the numbering", "299999999999", "SELECT CODICEBARRE FROM GENERA_CB_ARTICOLI",
+         "Il prefisso dei codici a barre articoli è troppo lungo: con più di 11 cifre non resta posto per la "
+         "numerazione"},
+        {"raised two procedures deep", "299999999999",
+         "EXECUTE PROCEDURE CREA_PRIMA_MISURA((SELECT MAX(CODICE) FROM ARTICOLI))",
+         "Il prefisso dei codici a barre articoli è troppo lungo: con più di 11 cifre non resta posto per la "
+         "numerazione"},
+        {"no such article", "200", "EXECUTE PROCEDURE CREA_PRIMA_MISURA(-1)", "Articolo inesistente"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transaction tx(connection());
+        tx.execute(QStringLiteral("UPDATE VALORIDEFAULT SET PREFISSOCODBARREART = :P, UTILIZZOCODBARREARTDETT = 'S'"),
+                   {{"P", c.prefix}});
+        newArticle(tx, QStringLiteral("articolo"));
+        try {
+            (void)tx.selectOne(QString::fromLatin1(c.sql));
+            ADD_FAILURE() << "accepted";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.hasCode(codes::UserException)) << e.text().toStdString();
+            EXPECT_EQ(e.userMessage(), QString::fromUtf8(c.message)) << e.text().toStdString();
+        }
+    }
+
+    // A message of several lines comes whole; an error that is no exception keeps the server's text.
+    Transaction tx(connection());
+    tx.execute(QStringLiteral("CREATE EXCEPTION E_PROVA_RIGHE 'prima riga\n-seconda riga'"));
+    tx.commit();
+    try {
+        tx.execute(QStringLiteral("EXECUTE BLOCK AS BEGIN EXCEPTION E_PROVA_RIGHE; END"));
+        ADD_FAILURE() << "accepted";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.userMessage(), QStringLiteral("prima riga\n-seconda riga")) << e.text().toStdString();
+    }
+    try {
+        tx.execute(QStringLiteral("INSERT INTO ARTICOLI_DETT (C_ARTICOLO) VALUES (-1)"));
+        ADD_FAILURE() << "accepted";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.hasCode(codes::ForeignKey));
+        EXPECT_EQ(e.userMessage(), e.text());
     }
 }
 
