@@ -255,7 +255,7 @@ TfrmArticoli::TfrmArticoli(QWidget* parent)
     UnitaMisura = archivio(QStringLiteral("SELECT * FROM UNITAMISURA"), {"CODICE"}, "DESCRIZIONE");
     Famiglie = archivio(QStringLiteral("SELECT * FROM FAMIGLIE"), {"CODICE"}, "DESCRIZIONE");
 
-    // Opened only while "&Movimenti" shows, so moving through the list reads no movements.
+    // Read only while "&Movimenti" shows, so moving through the list reads no movements.
     Movimenti = aggiungiDataset(new Dataset(this), false);
     Movimenti->impostaSql(
         QStringLiteral("SELECT * FROM VIS_MOVIMENTI_ARTICOLO(:ANNO, :C_ARTICOLO, '01/01/1990', CURRENT_DATE)"));
@@ -327,7 +327,6 @@ TfrmArticoli::TfrmArticoli(QWidget* parent)
         else if (c == QStringLiteral("SIGLA"))
             m_siglaCorrente->setText(Articoli->valore("SIGLA").toString());
     });
-    connect(pagine(), &QTabWidget::currentChanged, this, &TfrmArticoli::paginaCambiata);
     statoArticoli();
     statoMisure();
 }
@@ -767,6 +766,7 @@ void TfrmArticoli::creaMisure()
 void TfrmArticoli::creaMovimenti()
 {
     m_paginaMovimenti = aggiungiPagina(QStringLiteral("&Movimenti"));
+    leggiSoloInPagina(Movimenti, m_paginaMovimenti);
     auto* l = new QVBoxLayout(m_paginaMovimenti);
     l->setContentsMargins(2, 2, 2, 2);
     m_grigliaMovimenti = new GrigliaDati(Movimenti,
@@ -1105,16 +1105,6 @@ void TfrmArticoli::statoArticoli()
     aggiornaTastiMisure();
     caricaFoto();
     m_siglaCorrente->setText(Articoli->valore("SIGLA").toString());
-    paginaCambiata();
-}
-
-void TfrmArticoli::paginaCambiata()
-{
-    const bool mostrata = pagine()->currentWidget() == m_paginaMovimenti;
-    if (mostrata && !Movimenti->aperto() && Articoli->aperto())
-        Movimenti->apri();
-    else if (!mostrata && Movimenti->aperto())
-        Movimenti->chiudi();
 }
 
 void TfrmArticoli::modificaManuale(bool giu)

@@ -132,7 +132,6 @@ private:
     void ArticoliNewRecord();
     void ArticoliAfterPost(Dataset* dataset, bool inserito);
     void statoArticoli();
-    void paginaCambiata();
     void modificaManuale(bool giu);
     void aggiornaSolaLetturaMagazzino();
     void caricaFoto();

@@ -88,7 +88,8 @@ TfrmClienti::TfrmClienti(QWidget* parent)
     Comuni->impostaChiavi({"CODICE"});
     Comuni->ordina("DESCRIZIONE");
 
-    MovimentiArt = aggiungiDataset(new Dataset(this));
+    // Read only while "&Magazzino" shows, so moving through the customers reads no movements.
+    MovimentiArt = aggiungiDataset(new Dataset(this), false);
     MovimentiArt->impostaSql(
         QStringLiteral("SELECT * FROM VIS_MOVIMENTI_CLIENTE_ART(:ANNO, :C_CLIENTE, '01/01/1990', CURRENT_DATE)"));
     MovimentiArt->impostaChiavi({"CODICE_OUT", "RIGA_OUT"});
@@ -335,6 +336,7 @@ void TfrmClienti::creaContabilita()
 void TfrmClienti::creaMagazzino()
 {
     m_magazzino = aggiungiPagina(QStringLiteral("&Magazzino"));
+    leggiSoloInPagina(MovimentiArt, m_magazzino);
     auto* corpo = new QVBoxLayout(m_magazzino);
     corpo->setContentsMargins(2, 2, 2, 2);
     m_azioniMovimenti = new AzioniDataset(MovimentiArt, this, false, true);
@@ -465,9 +467,6 @@ void TfrmClienti::paginaCambiata(int indice)
     QWidget* pagina = pagine()->widget(indice);
     if (pagina != m_privacy)
         mostraPrivacy(false);
-    // A search on the movements ends when their page is left.
-    if (pagina != m_magazzino && MovimentiArt->stato() == Dataset::Stato::Ricerca)
-        m_azioniMovimenti->eseguiAnnulla();
     const bool movimenti = pagina == m_magazzino && Clienti->stato() == Dataset::Stato::Consultazione;
     azioni()->impostaTastiAttivi(!movimenti);
     m_azioniMovimenti->impostaTastiAttivi(movimenti);

@@ -27,8 +27,6 @@ FinestraDati::FinestraDati(const QString& titolo, const QString& aiuto, QWidget*
 {
     setWindowTitle(titolo);
     setAttribute(Qt::WA_DeleteOnClose, false);
-    // The window itself can hold the focus, so its keys never die for want of a field to hold it.
-    setFocusPolicy(Qt::ClickFocus);
 }
 
 FinestraDati::~FinestraDati()
@@ -114,6 +112,8 @@ void FinestraDati::assicuraFuoco(QWidget* zona)
             }
         }
     }
+    // The window itself holds it when no field can (no click focus of its own: a click on a button that takes no
+    // focus must leave the focus where it was).
     setFocus(Qt::OtherFocusReason);
 }
 

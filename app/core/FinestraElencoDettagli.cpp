@@ -203,8 +203,37 @@ void FinestraElencoDettagli::portaDettagli(bool daQualsiasiPagina)
         m_pagine->setCurrentWidget(m_dettagli);
 }
 
+void FinestraElencoDettagli::leggiSoloInPagina(Dataset* dettagli, QWidget* pagina)
+{
+    m_datasetPagina.append({dettagli, pagina});
+    // Opened when its page shows; the dataset is declared with the window but not opened at creation.
+    if (!dettagli->parent())
+        dettagli->setParent(this);
+}
+
+void FinestraElencoDettagli::apriDatasetPagina()
+{
+    QWidget* corrente = m_pagine->currentWidget();
+    for (const auto& [d, pagina] : m_datasetPagina) {
+        if (pagina == corrente) {
+            if (!d->aperto() && m_principale && m_principale->aperto()) {
+                try {
+                    d->apri();
+                } catch (const db::DbError& e) {
+                    Messaggi::errore(this, e.userMessage());
+                }
+            }
+        } else if (d->aperto() && !d->inAttesa()) {
+            if (d->stato() == Dataset::Stato::Ricerca)
+                d->annulla();
+            d->chiudi();
+        }
+    }
+}
+
 void FinestraElencoDettagli::seguiPagina()
 {
+    apriDatasetPagina();
     // The field that had the focus may have gone with the page it was on.
     assicuraFuoco(m_pagine->currentWidget());
     AzioniDataset* azioni = m_barrePagina.value(m_pagine->currentWidget(), m_azioni);

@@ -59,6 +59,9 @@ protected:
     // The lower dataset with its own actions (Shift keys); `parte`: the widgets enabled only while the main
     // dataset browses or searches and has rows.
     AzioniDataset* impostaInferiore(Dataset* inferiore, QWidget* parte);
+    // `dettagli` (movements of the current row, say) is read only while `pagina` shows, and read again each time
+    // it comes forward: moving through the main list with the page hidden reads nothing.
+    void leggiSoloInPagina(Dataset* dettagli, QWidget* pagina);
     // While `pagina` shows, the navigation and update bars act on `azioni`.
     void barrePerPagina(QWidget* pagina, AzioniDataset* azioni);
     RicercaIncrementale* creaRicercaIncrementale();
@@ -71,6 +74,7 @@ private:
     void aggiornaStato();
     void portaDettagli(bool daQualsiasiPagina);
     void seguiPagina();
+    void apriDatasetPagina();
 
     Dataset* m_principale = nullptr;
     Dataset* m_inferiore = nullptr;
@@ -94,6 +98,7 @@ private:
     QWidget* m_campoInserimento = nullptr;
     RicercaIncrementale* m_ricercaIncrementale = nullptr;
     QHash<QWidget*, AzioniDataset*> m_barrePagina;
+    QList<QPair<Dataset*, QWidget*>> m_datasetPagina;
     bool m_dettagliSoloDaElenco = false;
     bool m_filtroDaUltimoCambiato = false;
     bool m_stampaDisponibile = false;

@@ -678,10 +678,29 @@ TEST_F(MovimentiClienti, CriteriaTypedOnTheMagazzinoPageRestrictTheMovements)
     tasto(Qt::Key_F8);
     ASSERT_EQ(f->MovimentiArt->stato(), Dataset::Stato::Ricerca);
     clicPagina(f->paginaElenco());
-    EXPECT_EQ(f->MovimentiArt->stato(), Dataset::Stato::Consultazione);
+    EXPECT_NE(f->MovimentiArt->stato(), Dataset::Stato::Ricerca);
     f->griglia()->setFocus();
     tasto(Qt::Key_F8);
     EXPECT_EQ(f->Clienti->stato(), Dataset::Stato::Ricerca);
+}
+
+TEST_F(MovimentiClienti, TheMovementsAreReadOnlyWhileTheirPageShows)
+{
+    ASSERT_NO_FATAL_FAILURE(apri());
+    ASSERT_TRUE(f->Clienti->posiziona("NOMINATIVO", "ROSSI MARIO"));
+    EXPECT_FALSE(f->MovimentiArt->aperto()) << "nothing read while the list shows";
+    clicPagina(f->paginaMagazzino());
+    EXPECT_EQ(movimenti(), (QStringList{Carico, Scarico}));
+
+    // Moving through the customers with the page hidden reads nothing; the page reads the current one's.
+    clicPagina(f->paginaElenco());
+    EXPECT_FALSE(f->MovimentiArt->aperto());
+    for (const char* nome : {"BIANCHI LUCA", "VERDI GIUSEPPE"}) {
+        ASSERT_TRUE(f->Clienti->posiziona("NOMINATIVO", nome));
+        EXPECT_FALSE(f->MovimentiArt->aperto()) << nome;
+    }
+    clicPagina(f->paginaMagazzino());
+    EXPECT_EQ(movimenti(), QStringList{"103|12/03/2004|S|MAGXL|MAGLIA XL|ABBIGLIAMENTO|9,00|"});
 }
 
 // The procedure on its own: which lines it returns and how it reads load and unload.
