@@ -77,17 +77,22 @@ void Dataset::legaMaster(Dataset* master, const QList<QPair<QString, QString>>& 
 {
     m_master = master;
     m_legamiMaster.clear();
-    for (const auto& [mia, sua] : colonne)
+    for (const auto& [mia, sua] : colonne) {
         m_legamiMaster.append({mia.toUpper(), sua.toUpper()});
+        master->m_colonneLegate.insert(sua.toUpper());
+    }
     connect(master, &Dataset::rigaCambiata, this, &Dataset::seguiMaster);
     connect(master, &Dataset::righeAzzerate, this, &Dataset::seguiMaster);
+    connect(master, &Dataset::rigaRiletta, this, &Dataset::seguiSeLegato);
 }
 
 void Dataset::legaParametro(const QString& nome, Dataset* sorgente, const QString& colonna)
 {
     m_legamiParametro.append({nome.toUpper().remove(u':'), sorgente, colonna.toUpper()});
+    sorgente->m_colonneLegate.insert(colonna.toUpper());
     connect(sorgente, &Dataset::rigaCambiata, this, &Dataset::seguiMaster);
     connect(sorgente, &Dataset::righeAzzerate, this, &Dataset::seguiMaster);
+    connect(sorgente, &Dataset::rigaRiletta, this, &Dataset::seguiSeLegato);
 }
 
 void Dataset::impostaParametro(const QString& nome, const db::Value& valore)
@@ -703,10 +708,16 @@ bool Dataset::rileggiCorrente()
     const db::Row prima = m_righe[size_t(m_corrente)];
     m_righe[size_t(m_corrente)] = *riletta;
     emit rigaAggiornata(m_corrente);
-    // Only the fields whose value changed show it again: the details do not follow a row that stayed itself.
+    // Only the fields whose value changed show it again; the datasets linked to this row read again only when a
+    // value they are linked by changed.
+    QSet<QString> cambiate;
     for (const QString& colonna : *m_nomi)
-        if (prima.value(colonna) != riletta->value(colonna))
+        if (prima.value(colonna) != riletta->value(colonna)) {
+            cambiate.insert(colonna);
             emit valoreCambiato(colonna);
+        }
+    if (cambiate.intersects(m_colonneLegate))
+        emit rigaRiletta(cambiate);
     return true;
 }
 
@@ -993,6 +1004,18 @@ void Dataset::ripristinaCriteri(const QString& testo)
 }
 
 // --- master links ---
+
+void Dataset::seguiSeLegato(const QSet<QString>& colonne)
+{
+    const auto* sorgente = qobject_cast<Dataset*>(sender());
+    bool legato = false;
+    for (const auto& [mia, sua] : m_legamiMaster)
+        legato = legato || (sorgente == m_master && colonne.contains(sua));
+    for (const LegameParametro& l : m_legamiParametro)
+        legato = legato || (sorgente == l.sorgente && colonne.contains(l.colonna));
+    if (legato)
+        seguiMaster();
+}
 
 void Dataset::seguiMaster()
 {

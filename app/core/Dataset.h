@@ -107,7 +107,8 @@ public:
     // How many rows the list has, counted by the database without reading them.
     [[nodiscard]] qint64 conteggio();
     // Reads the current row again by its key (what a procedure just wrote into it), while browsing; the position,
-    // the other rows and the details stay as they are. False when there is nothing to read.
+    // the other rows stay as they are, and the datasets linked to it read again only when a value they are linked
+    // by changed. False when there is nothing to read.
     bool rileggiCorrente();
 
     // --- columns and values ---
@@ -181,6 +182,8 @@ signals:
     void nuovaRiga();
     void dopoConferma(Dataset::Operazione operazione);
     void filtroCambiato(bool filtrato);
+    // The current row was read again and these columns, some of which others are linked by, changed.
+    void rigaRiletta(const QSet<QString>& colonne);
 
 private:
     static QStringList maiuscole(const QStringList& l);
@@ -200,6 +203,7 @@ private:
     // "K1 = :K_0 AND K2 = :K_1 ..." for a key, its values added to `parametri`.
     static QString condizioneChiave(const db::Row& chiave, db::Params& parametri);
     void seguiMaster();
+    void seguiSeLegato(const QSet<QString>& colonne);
     void chiudiCursore();
     db::Transaction& lettura();
 
@@ -220,6 +224,8 @@ private:
         QString colonna;
     };
     QList<LegameParametro> m_legamiParametro;
+    // Columns of this dataset that other datasets are linked by.
+    QSet<QString> m_colonneLegate;
     QHash<QString, db::Value> m_parametri;
     QHash<QString, db::Value> m_predefiniti;
     QSet<QString> m_maiuscole;

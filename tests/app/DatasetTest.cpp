@@ -3,6 +3,7 @@
 #include "Dataset.h"
 #include "DbError.h"
 #include "Messaggi.h"
+#include "Money.h"
 #include "TestDatabase.h"
 #include "Transaction.h"
 
@@ -316,6 +317,50 @@ TEST_F(DatasetSuArchivio, SavedCriteriaRestoreTheSameRestrictionAndDetailCriteri
     testa.togliRicerca();
     testa.posiziona("DESCRIZIONE", "PRIMA");
     EXPECT_EQ(righe.caricaTutte(), 3);
+}
+
+} // namespace
+
+namespace {
+
+// What the database wrote into a row (totals, stock) is read again by key, in place; the lines follow only when the
+// values they are linked by changed.
+TEST_F(DatasetSuArchivio, ReadingTheCurrentRowAgainReopensItsLinesOnlyWhenTheirLinkChanged)
+{
+    testa.apri();
+    righe.apri();
+    ASSERT_TRUE(testa.posiziona("DESCRIZIONE", "PRIMA"));
+    ASSERT_EQ(righe.caricaTutte(), 3);
+    const int riga = testa.rigaCorrente();
+    QSignalSpy riaperture(&righe, &Dataset::righeAzzerate);
+    QSignalSpy spostamenti(&testa, &Dataset::rigaCambiata);
+
+    // A total the database keeps: the row shows it, the lines are not read again.
+    db::Transaction altro(database->connection());
+    altro.execute("UPDATE TESTA SET TOTALE = 99 WHERE ANNO = 2024 AND DATA = '2024-03-01' AND CODICE = 1");
+    altro.commit();
+    ASSERT_TRUE(testa.rileggiCorrente());
+    EXPECT_EQ(testa.valore("TOTALE").toMoney(), Money::fromUnits(990000));
+    EXPECT_EQ(testa.rigaCorrente(), riga);
+    EXPECT_EQ(riaperture.count(), 0);
+    EXPECT_EQ(spostamenti.count(), 0);
+
+    // A value another list is linked by: that list follows, once.
+    Dataset omonimi;
+    omonimi.impostaSql("SELECT * FROM TESTA WHERE DESCRIZIONE = :D");
+    omonimi.impostaChiavi({"ANNO", "DATA", "CODICE"});
+    omonimi.impostaTransazioni(scrittura.get(), lettura.get());
+    omonimi.legaParametro(":D", &testa, "DESCRIZIONE");
+    omonimi.apri();
+    ASSERT_EQ(omonimi.valore("DESCRIZIONE").toString(), QStringLiteral("PRIMA"));
+    QSignalSpy riletti(&omonimi, &Dataset::righeAzzerate);
+    altro.execute("UPDATE TESTA SET DESCRIZIONE = 'PRIMISSIMA' WHERE ANNO = 2024 AND DATA = '2024-03-01' AND CODICE = 1");
+    altro.commit();
+    ASSERT_TRUE(testa.rileggiCorrente());
+    EXPECT_EQ(riletti.count(), 1);
+    EXPECT_EQ(omonimi.valore("DESCRIZIONE").toString(), QStringLiteral("PRIMISSIMA"));
+    EXPECT_EQ(riaperture.count(), 0) << "the lines' link did not change";
+    EXPECT_EQ(testa.rigaCorrente(), riga);
 }
 
 } // namespace
