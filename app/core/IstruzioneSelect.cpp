@@ -497,9 +497,9 @@ QString IstruzioneSelect::espressioneOrdine(const QString& colonna, const QStrin
 
 void IstruzioneSelect::aggiungiCondizione(const QString& condizione)
 {
-    verificaModificabile(true);
     if (condizione.trimmed().isEmpty())
         return;
+    verificaModificabile(true);
     m_where = m_where.isEmpty() ? racchiudi(condizione)
                                 : racchiudi(m_where) + QStringLiteral(" AND ") + racchiudi(condizione);
 }

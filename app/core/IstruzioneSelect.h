@@ -27,11 +27,8 @@ public:
     [[nodiscard]] const QString& alias() const { return m_alias; }
     // What qualifies the first table's columns: its alias, else its name.
     [[nodiscard]] QString qualificatore() const { return m_alias.isEmpty() ? m_tabella : m_alias; }
-    // The clauses as written, without their keywords.
+    // The select list as written.
     [[nodiscard]] const QString& colonne() const { return m_colonne; }
-    [[nodiscard]] const QString& from() const { return m_from; }
-    [[nodiscard]] const QString& where() const { return m_where; }
-    [[nodiscard]] const QString& ordine() const { return m_ordine; }
 
     // How a condition names a result column: a derived column by its expression, a column of a table qualified by
     // its table's alias (or by the table's name when FROM joins several). `relazione`, the table the column comes
@@ -45,7 +42,8 @@ public:
     // The select list computes the column (a sub-select, an expression) rather than reading it from a table.
     [[nodiscard]] bool derivata(const QString& colonna) const;
 
-    // The condition joins the top-level WHERE with AND (either side in parentheses when it holds an OR).
+    // The condition joins the top-level WHERE with AND (either side in parentheses when it holds an OR); an empty
+    // one changes nothing.
     void aggiungiCondizione(const QString& condizione);
     // Replaces the ORDER BY (the statement's own too); empty removes it.
     void impostaOrdine(const QString& ordine);

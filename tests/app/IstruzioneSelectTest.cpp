@@ -201,6 +201,7 @@ TEST(IstruzioneSelect, WhatCannotBeSplitIsLeftAloneAndRefusesEdits)
     IstruzioneSelect unione("SELECT CODICE, DESCRIZIONE FROM A UNION ALL SELECT CODICE, DESCRIZIONE FROM B");
     ASSERT_TRUE(unione.riconosciuta());
     EXPECT_THROW(unione.aggiungiCondizione("CODICE = 1"), db::DbError) << "a condition would bind one branch only";
+    EXPECT_NO_THROW(unione.aggiungiCondizione({})) << "a list without links or criteria opens";
     unione.ordina("DESCRIZIONE", true);
     EXPECT_EQ(unione.testo(), "SELECT CODICE, DESCRIZIONE FROM A UNION ALL SELECT CODICE, DESCRIZIONE FROM B ORDER BY "
                               "DESCRIZIONE DESC");
