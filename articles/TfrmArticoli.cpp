@@ -12,6 +12,7 @@
 #include "DialoghiFile.h"
 #include "GrigliaDati.h"
 #include "Icone.h"
+#include "IstruzioneSelect.h"
 #include "Messaggi.h"
 #include "PrintQuery.h"
 #include "RoutineComuni.h"
@@ -1210,17 +1211,14 @@ void TfrmArticoli::stampa(bool dettagli)
     const IstruzioneDati istruzione = Articoli->istruzione();
     PrintQuery query;
     // Every column of the articles plus the descriptions of category, warehouse and supplier.
-    const int da = int(istruzione.sql.indexOf(
-        QRegularExpression(QStringLiteral("\\sFROM\\s"), QRegularExpression::CaseInsensitiveOption)));
-    if (da < 0)
-        return;
-    query.sql = QStringLiteral("SELECT ARTICOLI.*") +
-                QStringLiteral(", (SELECT CATEGORIE.DESCRIZIONE FROM CATEGORIE  WHERE CATEGORIE.CODICE = "
-                               "ARTICOLI.C_CATEGORIA) AS CATEGORIA,   (SELECT MAGAZZINI.DESCRIZIONE FROM MAGAZZINI  "
-                               "WHERE MAGAZZINI.CODICE = ARTICOLI.C_MAGAZZINO) AS MAGAZZINO,   (SELECT "
-                               "FORNITORI.RAGIONESOCIALE FROM FORNITORI  WHERE FORNITORI.CODICE = "
-                               "ARTICOLI.C_FORNITORE) AS FORNITORE  FROM ") +
-                istruzione.sql.mid(da + 6);
+    IstruzioneSelect elenco(istruzione.sql);
+    const auto colonna = [&elenco](const char* nome) { return elenco.espressioneQualificata(QLatin1String(nome)); };
+    elenco.aggiungiColonne(
+        QStringLiteral("(SELECT CATEGORIE.DESCRIZIONE FROM CATEGORIE  WHERE CATEGORIE.CODICE = %1) AS CATEGORIA,   "
+                       "(SELECT MAGAZZINI.DESCRIZIONE FROM MAGAZZINI  WHERE MAGAZZINI.CODICE = %2) AS MAGAZZINO,   "
+                       "(SELECT FORNITORI.RAGIONESOCIALE FROM FORNITORI  WHERE FORNITORI.CODICE = %3) AS FORNITORE")
+            .arg(colonna("C_CATEGORIA"), colonna("C_MAGAZZINO"), colonna("C_FORNITORE")));
+    query.sql = elenco.testo();
     query.params = istruzione.parametri;
     query.orderBy = istruzione.colonnaOrdine;
     query.descending = istruzione.discendente;

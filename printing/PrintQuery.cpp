@@ -1,21 +1,17 @@
 #include "PrintQuery.h"
 
-#include <QRegularExpression>
+#include "IstruzioneSelect.h"
 
 QString PrintQuery::statement() const
 {
-    QString text = withoutForUpdate(sql);
+    IstruzioneSelect istruzione(sql);
     if (!orderBy.isEmpty())
-        text +=
-            QStringLiteral(" ORDER BY ") + orderBy + (descending ? QStringLiteral(" DESC ") : QStringLiteral(" ASC "));
-    return text;
+        istruzione.impostaOrdine(istruzione.espressioneOrdine(orderBy) +
+                                 (descending ? QStringLiteral(" DESC ") : QStringLiteral(" ASC ")));
+    return istruzione.testo();
 }
 
 QString PrintQuery::withoutForUpdate(const QString& sql)
 {
-    static const QRegularExpression forUpdate(QStringLiteral(R"(\s*\bFOR\s+UPDATE\b)"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    QString text = sql;
-    text.remove(forUpdate);
-    return text;
+    return IstruzioneSelect::senzaForUpdate(sql);
 }

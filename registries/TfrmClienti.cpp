@@ -13,6 +13,7 @@
 #include "Dataset.h"
 #include "DbError.h"
 #include "GrigliaDati.h"
+#include "IstruzioneSelect.h"
 #include "Sessione.h"
 
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QToolButton>
 #include <QLabel>
 #include <QTabWidget>
@@ -186,25 +186,20 @@ PrintQuery TfrmClienti::queryStampa(VoceStampa voce) const
     q.params = i.parametri;
     q.orderBy = i.colonnaOrdine;
     q.descending = i.discendente;
+    IstruzioneSelect istruzione(q.sql);
     if (voce == VoceStampa::TessereSingola || voce == VoceStampa::EtichetteSingola) {
-        // The current customer only, joined to the list's own conditions before the town sub-selects (which have
-        // WHERE clauses of their own) enter the select list; its code travels as a parameter.
-        static const QRegularExpression where(QStringLiteral("\\bWHERE\\b"), QRegularExpression::CaseInsensitiveOption);
-        q.sql += (where.match(q.sql).hasMatch() ? QStringLiteral(" AND") : QStringLiteral(" WHERE")) +
-                 QStringLiteral(" CLIENTI.CODICE = :CODICE_STAMPA");
+        // The current customer only; its code travels as a parameter.
+        istruzione.aggiungiCondizione(istruzione.espressioneQualificata(QStringLiteral("CODICE")) +
+                                      QStringLiteral(" = :CODICE_STAMPA"));
         q.params.push_back({QStringLiteral("CODICE_STAMPA"), Clienti->valore(QStringLiteral("CODICE"))});
     }
     // The customers with their town's name and province beside them.
-    const int asterisco = int(q.sql.indexOf(u'*'));
-    if (asterisco >= 0)
-        q.sql.replace(asterisco, 1, QStringLiteral("CLIENTI.*"));
-    static const QRegularExpression from(QStringLiteral("\\bFROM\\b"), QRegularExpression::CaseInsensitiveOption);
-    const auto m = from.match(q.sql);
-    if (m.hasMatch())
-        q.sql.replace(m.capturedStart(), m.capturedLength(),
-                      QStringLiteral(", (SELECT COMUNI.DESCRIZIONE FROM COMUNI  WHERE COMUNI.CODICE = CLIENTI.C_COMUNE) "
-                                     "AS COMUNE, (SELECT COMUNI.SIGLAPROVINCIA FROM COMUNI  WHERE COMUNI.CODICE = "
-                                     "CLIENTI.C_COMUNE) AS SIGLAPROV FROM"));
+    const QString comune = istruzione.espressioneQualificata(QStringLiteral("C_COMUNE"));
+    istruzione.aggiungiColonne(
+        QStringLiteral("(SELECT COMUNI.DESCRIZIONE FROM COMUNI  WHERE COMUNI.CODICE = %1) AS COMUNE, (SELECT "
+                       "COMUNI.SIGLAPROVINCIA FROM COMUNI  WHERE COMUNI.CODICE = %1) AS SIGLAPROV")
+            .arg(comune));
+    q.sql = istruzione.testo();
     return q;
 }
 

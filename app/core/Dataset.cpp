@@ -6,7 +6,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 
 namespace {
 
@@ -48,17 +47,9 @@ void Dataset::impostaVuotoNullo(const QStringList& colonne)
 
 void Dataset::impostaSql(const QString& sql)
 {
-    static const QRegularExpression forUpdate(QStringLiteral("\\s+FOR\\s+UPDATE\\s*$"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression from(QStringLiteral("\\bFROM\\s+([A-Za-z_][A-Za-z0-9_$]*)"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    QString base = sql.trimmed();
+    m_istruzione = IstruzioneSelect(sql.trimmed());
     // "FOR UPDATE" declares the dataset editable; it is not sent to the server.
-    m_modificabile = forUpdate.match(base).hasMatch();
-    base.remove(forUpdate);
-    m_sqlBase = base;
-    const auto m = from.match(base);
-    m_tabella = m.hasMatch() ? m.captured(1).toUpper() : QString();
+    m_modificabile = m_istruzione.perAggiornamento();
 }
 
 void Dataset::impostaTransazioni(db::Transaction* scrittura, db::Transaction* lettura)
@@ -138,7 +129,13 @@ void Dataset::chiudiCursore()
 
 // --- building the statement ---
 
-QString Dataset::condizioniRicerca(const QHash<QString, QString>& criteri, const QString& alias, int& contatore,
+QString Dataset::relazione(const QString& colonna) const
+{
+    const int i = indiceColonna(colonna);
+    return i >= 0 ? m_colonne[size_t(i)].relation : QString();
+}
+
+QString Dataset::condizioniRicerca(const QHash<QString, QString>& criteri, bool qualificate, int& contatore,
                                    db::Params& parametri) const
 {
     QStringList condizioni;
@@ -148,45 +145,32 @@ QString Dataset::condizioniRicerca(const QHash<QString, QString>& criteri, const
         const int i = indiceColonna(colonna);
         if (i < 0)
             continue;
-        const QString espressione = alias.isEmpty() ? colonna : alias + u'.' + colonna;
-        const QString c = CriterioRicerca::condizione(espressione, m_colonne[size_t(i)], criteri.value(colonna),
-                                                      maiuscola(colonna), QStringLiteral("CRIT_"), contatore, parametri);
+        // A derived column is searched through its expression: WHERE cannot name a select-list alias.
+        const QString espressione = qualificate ? m_istruzione.espressioneQualificata(colonna, relazione(colonna))
+                                                : m_istruzione.espressione(colonna, relazione(colonna));
+        const QString c =
+            CriterioRicerca::condizione(espressione, m_colonne[size_t(i)], criteri.value(colonna), maiuscola(colonna),
+                                        QStringLiteral("CRIT_"), contatore, parametri);
         if (!c.isEmpty())
             condizioni << c;
     }
     return condizioni.join(QStringLiteral(" AND "));
 }
 
-QString Dataset::costruisciSql(db::Params& parametri, bool conOrdine) const
+bool Dataset::scrivibile(const QString& colonna) const
 {
-    QStringList condizioni;
-    for (int i = 0; i < m_legamiMaster.size(); ++i) {
-        const auto& [mia, sua] = m_legamiMaster[i];
-        const QString nome = nomeParametroMaster(mia, i);
-        condizioni << QStringLiteral("%1 = :%2").arg(mia, nome);
-        db::Value v;
-        if (m_master && m_master->aperto() && !m_master->vuoto() && m_master->stato() != Stato::Inserimento)
-            v = m_master->valore(sua);
-        parametri.push_back({nome, v});
-    }
-    int contatore = 0;
-    const QString ricerca = condizioniRicerca(m_criteri, QString(), contatore, parametri);
-    if (!ricerca.isEmpty())
-        condizioni << ricerca;
-    // Criteria on a detail keep the rows that have a matching detail.
-    for (const QPointer<Dataset>& d : m_dettagliRicerca) {
-        if (!d || d->m_criteri.isEmpty())
-            continue;
-        const QString sub = d->condizioniRicerca(d->m_criteri, QStringLiteral("D"), contatore, parametri);
-        if (sub.isEmpty())
-            continue;
-        QStringList legami;
-        for (const auto& [colDettaglio, colMaster] : d->m_legamiMaster)
-            legami << QStringLiteral("D.%1 = %2.%3").arg(colDettaglio, m_tabella, colMaster);
-        legami << sub;
-        condizioni << QStringLiteral("EXISTS (SELECT 1 FROM %1 D WHERE %2)").arg(d->m_tabella,
-                                                                               legami.join(QStringLiteral(" AND ")));
-    }
+    if (m_istruzione.derivata(colonna))
+        return false;
+    // The database reports a column of another table of a join, or of a sub-select, with that table.
+    QString nomeTabella = m_istruzione.tabella();
+    if (nomeTabella.startsWith(u'"'))
+        nomeTabella = nomeTabella.mid(1, nomeTabella.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    const QString rel = relazione(colonna);
+    return rel.isEmpty() || rel == nomeTabella;
+}
+
+IstruzioneSelect Dataset::istruzioneBase(db::Params& parametri) const
+{
     for (auto it = m_parametri.begin(); it != m_parametri.end(); ++it)
         parametri.push_back({it.key(), it.value()});
     for (const LegameParametro& l : m_legamiParametro) {
@@ -195,18 +179,58 @@ QString Dataset::costruisciSql(db::Params& parametri, bool conOrdine) const
             v = l.sorgente->valore(l.colonna);
         parametri.push_back({l.nome, v});
     }
+    return m_istruzione;
+}
 
-    QString sql = m_sqlBase;
-    if (!condizioni.isEmpty()) {
-        static const QRegularExpression where(QStringLiteral("\\bWHERE\\b"), QRegularExpression::CaseInsensitiveOption);
-        const bool haWhere = where.match(sql).hasMatch();
-        sql += (haWhere ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + condizioni.join(QStringLiteral(" AND "));
+IstruzioneSelect Dataset::costruisciIstruzione(db::Params& parametri) const
+{
+    IstruzioneSelect istruzione = istruzioneBase(parametri);
+    for (int i = 0; i < m_legamiMaster.size(); ++i) {
+        const auto& [mia, sua] = m_legamiMaster[i];
+        const QString nome = nomeParametroMaster(mia, i);
+        istruzione.aggiungiCondizione(
+            QStringLiteral("%1 = :%2").arg(istruzione.espressione(mia, relazione(mia)), nome));
+        db::Value v;
+        if (m_master && m_master->aperto() && !m_master->vuoto() && m_master->stato() != Stato::Inserimento)
+            v = m_master->valore(sua);
+        parametri.push_back({nome, v});
     }
-    if (conOrdine && !m_ordine.isEmpty()) {
+    int contatore = 0;
+    istruzione.aggiungiCondizione(condizioniRicerca(m_criteri, false, contatore, parametri));
+    // Criteria on a detail keep the rows that have a matching detail: the detail's own statement, tied to this
+    // one's row by the detail's links.
+    for (const QPointer<Dataset>& d : m_dettagliRicerca) {
+        if (!d || d->m_criteri.isEmpty())
+            continue;
+        const QString sub = d->condizioniRicerca(d->m_criteri, true, contatore, parametri);
+        if (sub.isEmpty())
+            continue;
+        IstruzioneSelect esiste = d->istruzioneBase(parametri);
+        if (esiste.qualificatore().compare(istruzione.qualificatore(), Qt::CaseInsensitive) == 0)
+            throw db::DbError(QStringLiteral("Il dettaglio %1 ha lo stesso nome del suo principale: serve un alias")
+                                  .arg(esiste.qualificatore()));
+        esiste.sostituisciColonne(QStringLiteral("1"));
+        for (const auto& [colDettaglio, colMaster] : d->m_legamiMaster)
+            esiste.aggiungiCondizione(
+                QStringLiteral("%1 = %2").arg(esiste.espressioneQualificata(colDettaglio, d->relazione(colDettaglio)),
+                                              istruzione.espressioneQualificata(colMaster, relazione(colMaster))));
+        esiste.aggiungiCondizione(sub);
+        istruzione.aggiungiCondizione(QStringLiteral("EXISTS (%1)").arg(esiste.testo()));
+    }
+    return istruzione;
+}
+
+QString Dataset::costruisciSql(db::Params& parametri, bool conOrdine) const
+{
+    IstruzioneSelect istruzione = costruisciIstruzione(parametri);
+    if (!m_ordine.isEmpty()) {
         // One column only, so the database can walk the column's index instead of sorting the whole table.
-        sql += QStringLiteral(" ORDER BY %1 %2").arg(m_ordine, m_discendente ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+        if (conOrdine)
+            istruzione.ordina(m_ordine, m_discendente, relazione(m_ordine));
+        else
+            istruzione.impostaOrdine({});
     }
-    return sql;
+    return istruzione.testo();
 }
 
 IstruzioneDati Dataset::istruzione() const
@@ -368,27 +392,34 @@ bool Dataset::posizionaChiave(const db::Row& chiave)
     }
 }
 
+QString Dataset::sqlElenco(db::Params* parametri) const
+{
+    db::Params propri;
+    return costruisciSql(parametri ? *parametri : propri, true);
+}
+
 QString Dataset::sqlPrefisso(db::Params* parametri, const QString& testo) const
 {
     db::Params propri;
     db::Params& p = parametri ? *parametri : propri;
-    const QString sql = costruisciSql(p, true);
-    // The prefix condition goes before ORDER BY, joined to the conditions already there.
-    const int ordine = int(sql.lastIndexOf(QStringLiteral(" ORDER BY ")));
-    QString testa = ordine >= 0 ? sql.left(ordine) : sql;
-    const QString coda = ordine >= 0 ? sql.mid(ordine) : QString();
-    static const QRegularExpression where(QStringLiteral("\\bWHERE\\b"), QRegularExpression::CaseInsensitiveOption);
-    const QString campo = maiuscola(m_ordine) ? m_ordine : QStringLiteral("UPPER(%1)").arg(m_ordine);
-    testa += (where.match(testa).hasMatch() ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) +
-             QStringLiteral("%1 STARTING WITH :PREFISSO").arg(campo);
+    IstruzioneSelect istruzione = costruisciIstruzione(p);
+    const QString rel = relazione(m_ordine);
+    const QString espressione = istruzione.espressione(m_ordine, rel);
+    const QString campo = maiuscola(m_ordine) ? espressione : QStringLiteral("UPPER(%1)").arg(espressione);
+    istruzione.aggiungiCondizione(QStringLiteral("%1 STARTING WITH :PREFISSO").arg(campo));
     p.push_back({QStringLiteral("PREFISSO"), testo.toUpper()});
-    // Only the key of the first row is needed: the index on the ordering column finds it.
-    static const QRegularExpression selectTutto(QStringLiteral("^\\s*SELECT\\s+\\*"),
-                                                QRegularExpression::CaseInsensitiveOption);
-    const QString chiavi = m_chiavi.join(QStringLiteral(", "));
-    if (selectTutto.match(testa).hasMatch())
-        return testa.replace(selectTutto, QStringLiteral("SELECT FIRST 1 ") + chiavi) + coda;
-    return QStringLiteral("SELECT FIRST 1 %1 FROM (%2) Q%3").arg(chiavi, testa, coda);
+    // The ordering by the column's expression: a derived column's name leaves the select list with the key.
+    istruzione.impostaOrdine(espressione + (m_discendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
+    // Only the key of the first row is needed: the index on the ordering column finds it. A DISTINCT keeps its
+    // list, after the key, so that its rows and their ordering stay the same.
+    QStringList chiavi;
+    for (const QString& k : m_chiavi)
+        chiavi << istruzione.espressione(k, relazione(k));
+    if (istruzione.distinta())
+        chiavi << istruzione.colonne();
+    istruzione.sostituisciColonne(chiavi.join(QStringLiteral(", ")));
+    istruzione.limitaPrime(1);
+    return istruzione.testo();
 }
 
 bool Dataset::posizionaPrefisso(const QString& testo)
@@ -418,8 +449,7 @@ bool Dataset::posizionaPrefisso(const QString& testo)
 qint64 Dataset::conteggio()
 {
     db::Params parametri;
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM (%1) Q").arg(costruisciSql(parametri, false));
-    db::Statement st(lettura(), sql);
+    db::Statement st(lettura(), costruisciIstruzione(parametri).testoConteggio());
     for (const auto& [nome, valore] : parametri)
         if (st.hasParameter(nome))
             st.bind(nome, valore);
@@ -600,11 +630,15 @@ bool Dataset::segnaCancellazione()
     return true;
 }
 
-QString Dataset::condizioneChiave(const db::Row& chiave, db::Params& parametri)
+QString Dataset::condizioneChiave(const db::Row& chiave, db::Params& parametri,
+                                  const IstruzioneSelect* istruzione) const
 {
     QStringList condizioni;
     for (int k = 0; k < chiave.size(); ++k) {
-        condizioni << QStringLiteral("%1 = :K_%2").arg(chiave.names().at(k)).arg(k);
+        const QString& nome = chiave.names().at(k);
+        condizioni << QStringLiteral("%1 = :K_%2")
+                          .arg(istruzione ? istruzione->espressione(nome, relazione(nome)) : nome)
+                          .arg(k);
         parametri.push_back({QStringLiteral("K_%1").arg(k), chiave.value(k)});
     }
     return condizioni.join(QStringLiteral(" AND "));
@@ -612,11 +646,25 @@ QString Dataset::condizioneChiave(const db::Row& chiave, db::Params& parametri)
 
 std::optional<db::Row> Dataset::rileggiRiga(const db::Row& chiave)
 {
+    // Through the list's own statement, so that the columns it computes or joins come back too; without the
+    // links and criteria, which decide what the list shows, not what the row is.
     db::Params parametri;
-    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(m_tabella, condizioneChiave(chiave, parametri));
-    const auto r = lettura().selectOne(sql, parametri);
-    if (!r)
+    IstruzioneSelect istruzione = istruzioneBase(parametri);
+    QString sql;
+    if (istruzione.riconosciuta() && !istruzione.composta()) {
+        istruzione.aggiungiCondizione(condizioneChiave(chiave, parametri, &istruzione));
+        sql = istruzione.testo();
+    } else {
+        sql = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(tabella(), condizioneChiave(chiave, parametri));
+    }
+    db::Statement st(lettura(), sql);
+    for (const auto& [nome, valore] : parametri)
+        if (st.hasParameter(nome))
+            st.bind(nome, valore);
+    st.execute();
+    if (!st.next())
         return std::nullopt;
+    const std::optional<db::Row> r = st.row();
     // Same columns, same order as the list's own rows.
     std::vector<db::Value> valori;
     for (const QString& nome : *m_nomi)
@@ -655,7 +703,7 @@ bool Dataset::rigaBloccata(const db::Row& chiave)
     db::Transaction prova(m_scrittura->connection(), db::TransactionOptions{.lockTimeoutSeconds = 0});
     db::Params parametri;
     const QString sql =
-        QStringLiteral("SELECT 1 FROM %1 WHERE %2 WITH LOCK").arg(m_tabella, condizioneChiave(chiave, parametri));
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 WITH LOCK").arg(tabella(), condizioneChiave(chiave, parametri));
     try {
         (void)prova.selectOne(sql, parametri);
         return false;
@@ -739,7 +787,7 @@ void Dataset::conferma()
             db::Params parametri;
             int n = 0;
             for (const QString& colonna : *m_nomi) {
-                if (!m_assegnate.contains(colonna))
+                if (!m_assegnate.contains(colonna) || !scrivibile(colonna))
                     continue;
                 // Only the columns written must still hold what was read: what the database keeps in the row
                 // (stock, totals) and what others changed in its other columns are no conflict. Firebird compares
@@ -755,7 +803,7 @@ void Dataset::conferma()
             } else {
                 condizioni.prepend(condizioneChiave(chiaveOriginale, parametri));
                 cambiate = scriviRiga(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                          .arg(m_tabella, assegnazioni.join(QStringLiteral(", ")),
+                                          .arg(tabella(), assegnazioni.join(QStringLiteral(", ")),
                                                condizioni.join(QStringLiteral(" AND "))),
                                       parametri, chiaveOriginale);
             }
@@ -765,14 +813,14 @@ void Dataset::conferma()
             db::Params parametri;
             int n = 0;
             for (const QString& colonna : *m_nomi) {
-                if (!m_assegnate.contains(colonna))
+                if (!m_assegnate.contains(colonna) || !scrivibile(colonna))
                     continue;
                 colonne << colonna;
                 segnaposto << QStringLiteral(":V_%1").arg(n);
                 parametri.push_back({QStringLiteral("V_%1").arg(n++), m_buffer.value(colonna)});
             }
             db::Statement st(*m_scrittura, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                               .arg(m_tabella, colonne.join(QStringLiteral(", ")),
+                                               .arg(tabella(), colonne.join(QStringLiteral(", ")),
                                                     segnaposto.join(QStringLiteral(", "))));
             for (const auto& [nome, v] : parametri)
                 st.bind(nome, v);
@@ -781,7 +829,7 @@ void Dataset::conferma()
             // A deletion concerns the row itself, whatever its values have become meanwhile.
             db::Params parametri;
             const QString condizione = condizioneChiave(chiaveOriginale, parametri);
-            cambiate = scriviRiga(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_tabella, condizione), parametri,
+            cambiate = scriviRiga(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabella(), condizione), parametri,
                                   chiaveOriginale);
         }
         if (cambiate == 1)
@@ -797,7 +845,7 @@ void Dataset::conferma()
     if (cambiate > 1)
         throw db::DbError(
             QStringLiteral("La chiave della tabella %1 non individua una sola registrazione: nulla è stato salvato")
-                .arg(m_tabella));
+                .arg(tabella()));
 
     if (operazione == Stato::Cancellazione) {
         const int tolta = m_corrente;
@@ -913,10 +961,10 @@ void Dataset::applicaRicerca()
     {
         db::Params prova;
         int contatore = 0;
-        condizioniRicerca(m_criteriInCorso, QString(), contatore, prova);
+        condizioniRicerca(m_criteriInCorso, false, contatore, prova);
         for (const QPointer<Dataset>& d : m_dettagliRicerca)
             if (d)
-                d->condizioniRicerca(d->m_criteriInCorso, QStringLiteral("D"), contatore, prova);
+                d->condizioniRicerca(d->m_criteriInCorso, true, contatore, prova);
     }
     const bool eraFiltrato = filtrato();
     // The criteria in force before, put back when the database refuses the new ones.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IstruzioneSelect.h"
 #include "Statement.h"
 #include "Transaction.h"
 
@@ -12,7 +13,7 @@
 #include <vector>
 
 // The statement a list shows, as a printout needs it: the SQL as executed (links and criteria included) without
-// ORDER BY, its parameter values, and the ordering apart.
+// the list's ORDER BY, its parameter values, and the ordering apart (IstruzioneSelect puts it back, qualified).
 struct IstruzioneDati
 {
     QString sql;
@@ -22,9 +23,11 @@ struct IstruzioneDati
 };
 
 // A query of a data window, with no widgets: its rows, the current row, its state and the edits of that row.
-// An SQL declared "FOR UPDATE" makes the dataset editable on its one table; saving writes INSERT, UPDATE (only the
-// columns the user changed) and DELETE by key in the window's read-write transaction and commits. Rows are read
-// lazily through a read-only transaction, which survives the commits of the other.
+// An SQL declared "FOR UPDATE" makes the dataset editable on the first table of its FROM; saving writes INSERT,
+// UPDATE (only the columns the user changed) and DELETE by key in the window's read-write transaction and commits.
+// Columns the statement computes or reads from other tables are never written. Links, criteria and ordering are
+// added to the statement at its top level (IstruzioneSelect), whatever its shape. Rows are read lazily through a
+// read-only transaction, which survives the commits of the other.
 class Dataset : public QObject
 {
     Q_OBJECT
@@ -58,7 +61,9 @@ public:
     void impostaRigheConfermaCancellazione(const QStringList& righe) { m_righeConferma = righe; }
 
     [[nodiscard]] bool modificabile() const { return m_modificabile; }
-    [[nodiscard]] const QString& tabella() const { return m_tabella; }
+    // The table saves write, and the alias the statement gives it (empty when none).
+    [[nodiscard]] const QString& tabella() const { return m_istruzione.tabella(); }
+    [[nodiscard]] const QString& aliasTabella() const { return m_istruzione.alias(); }
     [[nodiscard]] const QStringList& chiavi() const { return m_chiavi; }
     [[nodiscard]] bool maiuscola(const QString& colonna) const { return m_maiuscole.contains(colonna.toUpper()); }
     [[nodiscard]] bool ordinabile(const QString& colonna) const { return m_ordinabili.contains(colonna.toUpper()); }
@@ -102,6 +107,8 @@ public:
     // Moves to the first row, in the list's order, whose ordering column begins with `testo`: one indexed query
     // finds its key, then the list is read up to it. False (and no move) when no row matches.
     bool posizionaPrefisso(const QString& testo);
+    // The statement the list runs (links, criteria and ordering included), to check its plan.
+    [[nodiscard]] QString sqlElenco(db::Params* parametri = nullptr) const;
     // The statement posizionaPrefisso() runs, to check its plan.
     [[nodiscard]] QString sqlPrefisso(db::Params* parametri = nullptr, const QString& testo = {}) const;
     // How many rows the list has, counted by the database without reading them.
@@ -189,9 +196,18 @@ private:
     static QStringList maiuscole(const QStringList& l);
     void impostaStato(Stato s);
     void esegui(const db::Row* chiaveDaRitrovare);
+    // The declared statement, with the values of its own parameters (fixed and linked to another dataset).
+    IstruzioneSelect istruzioneBase(db::Params& parametri) const;
+    // The same with the master links and the search criteria in force (own and of details).
+    IstruzioneSelect costruisciIstruzione(db::Params& parametri) const;
     QString costruisciSql(db::Params& parametri, bool conOrdine) const;
-    QString condizioniRicerca(const QHash<QString, QString>& criteri, const QString& alias, int& contatore,
+    // `qualificate`: every column named with its table, for a sub-query inside another statement.
+    QString condizioniRicerca(const QHash<QString, QString>& criteri, bool qualificate, int& contatore,
                               db::Params& parametri) const;
+    // The table the database reports for a result column, once the dataset has been opened.
+    [[nodiscard]] QString relazione(const QString& colonna) const;
+    // The column is the write table's own, so a save may write it.
+    [[nodiscard]] bool scrivibile(const QString& colonna) const;
     db::Row chiaveCorrente() const;
     std::optional<db::Row> rileggiRiga(const db::Row& chiave);
     // Runs an UPDATE or DELETE of one row and returns how many rows it changed (see conferma()).
@@ -200,15 +216,16 @@ private:
     [[nodiscard]] bool rigaSparita(const db::Row& chiave);
     // After a save that changed no row: shows the row as it now is, or takes it out, and throws ConflittoRiga.
     [[noreturn]] void rileggiDopoConflitto(const db::Row& chiave);
-    // "K1 = :K_0 AND K2 = :K_1 ..." for a key, its values added to `parametri`.
-    static QString condizioneChiave(const db::Row& chiave, db::Params& parametri);
+    // "K1 = :K_0 AND K2 = :K_1 ..." for a key, its values added to `parametri`; with `istruzione` the columns are
+    // named as that statement needs them.
+    QString condizioneChiave(const db::Row& chiave, db::Params& parametri,
+                             const IstruzioneSelect* istruzione = nullptr) const;
     void seguiMaster();
     void seguiSeLegato(const QSet<QString>& colonne);
     void chiudiCursore();
     db::Transaction& lettura();
 
-    QString m_sqlBase;
-    QString m_tabella;
+    IstruzioneSelect m_istruzione;
     bool m_modificabile = false;
     db::Transaction* m_scrittura = nullptr;
     db::Transaction* m_lettura = nullptr;

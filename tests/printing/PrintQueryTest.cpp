@@ -22,6 +22,20 @@ TEST(PrintQuery, DropsForUpdateAndAppendsTheListsOrdering)
          "SELECT * FROM A UNION SELECT * FROM B"},
         // Only the two words: a column whose name contains them stays.
         {"SELECT FORUPDATE, INFOR_UPDATE FROM T", "", false, "SELECT FORUPDATE, INFOR_UPDATE FROM T"},
+        {"SELECT * FROM NOTE WHERE DESCRIZIONE <> 'FOR UPDATE' FOR UPDATE", "", false,
+         "SELECT * FROM NOTE WHERE DESCRIZIONE <> 'FOR UPDATE'"},
+        // With an alias the column is named through it, in place of the statement's own ordering; a column the
+        // statement computes is named by its own name.
+        {"SELECT A.*, (SELECT RAGIONESOCIALE FROM FORNITORI F WHERE F.CODICE = A.C_FORNITORE) DES_FORNITORE FROM "
+         "ARTICOLI A WHERE A.ATTIVO = 'S' ORDER BY A.CODICE",
+         "DESCRIZIONE", false,
+         "SELECT A.*, (SELECT RAGIONESOCIALE FROM FORNITORI F WHERE F.CODICE = A.C_FORNITORE) DES_FORNITORE FROM "
+         "ARTICOLI A WHERE A.ATTIVO = 'S' ORDER BY A.DESCRIZIONE ASC "},
+        {"SELECT A.*, (SELECT RAGIONESOCIALE FROM FORNITORI F WHERE F.CODICE = A.C_FORNITORE) DES_FORNITORE FROM "
+         "ARTICOLI A",
+         "DES_FORNITORE", true,
+         "SELECT A.*, (SELECT RAGIONESOCIALE FROM FORNITORI F WHERE F.CODICE = A.C_FORNITORE) DES_FORNITORE FROM "
+         "ARTICOLI A ORDER BY DES_FORNITORE DESC "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
