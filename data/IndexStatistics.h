@@ -38,8 +38,8 @@ public:
     // Whether the last complete recompute is missing or more than `maxAgeDays` old by the database's clock (a time
     // ahead of that clock counts as missing).
     [[nodiscard]] static bool isDue(Connection& connection, int maxAgeDays = DefaultMaxAgeDays);
-    // Recomputes every index in one transaction and records the time. An index that cannot be done now (another
-    // workstation is recomputing it) is left as it is. Returns how many were recomputed; throws DbError.
+    // Recomputes every index in one transaction and records the time. An index the engine refuses to recompute now
+    // (another workstation may be at it) is left as it is. Returns how many were recomputed; throws DbError.
     static int recomputeAll(Connection& connection);
 
     // When the statistics are due, starts recomputing them from the event loop and returns true; false when they
