@@ -1,6 +1,7 @@
 #include "SchemaRunner.h"
 
 #include "Connection.h"
+#include "IndexStatistics.h"
 #include "ServiceManager.h"
 #include "SqlScript.h"
 #include "Transaction.h"
@@ -245,6 +246,12 @@ int SchemaRunner::upgrade(Connection& connection)
             }
         }
         throw Error(QStringLiteral("Aggiornamento dell'archivio non riuscito: %1").arg(e.text()) + esito);
+    }
+    // While the user waits anyway: new indexes were built on whatever the tables held, and new statements rely on
+    // the statistics of old ones. The upgrade itself is complete; a recompute that fails is left to the next start.
+    try {
+        IndexStatistics::recomputeAll(connection);
+    } catch (const DbError&) {
     }
     report(Progress::Stage::Completed, total, total);
     if (embedded)

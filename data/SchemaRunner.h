@@ -85,7 +85,8 @@ public:
 
     // Applies what is missing, after putting back the copy of an interrupted upgrade if there is one. A database
     // newer than the program is left untouched. When a script fails the database is put back as it was before
-    // the upgrade began and Error is thrown, the connection left closed. Returns the number of scripts applied.
+    // the upgrade began and Error is thrown, the connection left closed. After scripts are applied the statistics
+    // of every index are recomputed (IndexStatistics). Returns the number of scripts applied.
     int upgrade(Connection& connection);
     // Whether the last upgrade() found an interrupted upgrade and put its copy back.
     [[nodiscard]] bool restoredInterruptedUpgrade() const { return m_restored; }

@@ -156,6 +156,7 @@ void Sessione::ConnAfterConnect()
         m_anni.chiudi();
     }
     leggiBarraAiuto();
+    m_statistiche.startIfDue();
 }
 
 void Sessione::leggiBarraAiuto()

@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "Dataset.h"
 #include "Impostazioni.h"
+#include "IndexStatistics.h"
 
 #include <QObject>
 #include <memory>
@@ -84,6 +85,8 @@ private:
     QString m_cartella;
     Impostazioni m_impostazioni;
     db::Connection m_connessione;
+    // Index statistics older than a week are recomputed after connecting, from the event loop.
+    db::IndexStatistics m_statistiche{m_connessione};
     std::unique_ptr<db::Transaction> m_tran;
     std::unique_ptr<db::Transaction> m_tranLista;
     Dataset m_anni;
