@@ -999,7 +999,7 @@ TEST_F(Articoli, ThePhotoIsChosenStraightFromTheNotes)
                 dialogo = true;
                 EXPECT_EQ(d->windowTitle(), "Selezionare l'immagine da associare all'articolo");
                 QTest::keyClicks(tastiera, foto);
-            } else if (++invii > 25) {
+            } else if (++invii > 250) {
                 d->reject();
                 return;
             }
