@@ -25,6 +25,23 @@ Firebird::IXpbBuilder* buildDpb(fb::Status& status, const ConnectionProfile& pro
     return dpb;
 }
 
+// The engine would close every attachment on SIGTERM/SIGINT, under the program's feet (an upgrade or a save half
+// done, then crashes on a dead connection); the program ends itself in order on those signals instead.
+int rifiutaArrestoDaSegnale(const int reason, const int /*mask*/, void* /*arg*/)
+{
+    return reason == fb_shutrsn_signal ? 1 : 0;
+}
+
+void registraRifiutoArresto()
+{
+    static const bool registrato = [] {
+        ISC_STATUS_ARRAY status = {};
+        fb_shutdown_callback(status, rifiutaArrestoDaSegnale, fb_shut_confirmation, nullptr);
+        return true;
+    }();
+    (void)registrato;
+}
+
 } // namespace
 
 Connection::~Connection()
@@ -37,6 +54,7 @@ Connection::~Connection()
 void Connection::open(const ConnectionProfile& profile)
 {
     close();
+    registraRifiutoArresto();
     if (profile.mode == ConnectionProfile::Mode::Embedded)
         EmbeddedLockFolder::prepare();
     fb::Status status;

@@ -6,6 +6,7 @@
 #include "Dataset.h"
 #include "Messaggi.h"
 #include "ProgrammaDiProva.h"
+#include "SchemaRunner.h"
 #include "Sessione.h"
 #include "TfrmAbout.h"
 #include "TfrmComuni.h"
@@ -188,6 +189,34 @@ TEST_F(ProgrammaReale, EndsInOrderWithItsArchiveOpen)
     QFile ini(programma.percorso("Opzioni.INI"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(ini.readAll()).contains(QStringLiteral("ANNO=")));
+}
+
+TEST_F(ProgrammaReale, ATerminationSignalDuringTheFirstUpgradeEndsInOrder)
+{
+    // An archive as the setup command creates it: empty, every script still to apply when the program connects. The
+    // signal arrives at several moments, during the upgrade or after it.
+    for (const int attesa : {50, 150, 300, 600, 1200}) {
+        SCOPED_TRACE(attesa);
+        QFile::remove(programma.percorso("Archivio.GDB"));
+        QFile::remove(programma.percorso("Opzioni.INI"));
+        {
+            TestDatabase vuoto(TestDatabase::Content::Empty);
+            vuoto.connection().close();
+            ASSERT_TRUE(QFile::copy(vuoto.filePath(), programma.percorso("Archivio.GDB")));
+        }
+        ASSERT_NO_FATAL_FAILURE(terminaDopo(attesa));
+        EXPECT_EQ(uscita, QProcess::NormalExit) << errori.toStdString();
+        EXPECT_EQ(codice, 0);
+        EXPECT_FALSE(errori.contains(QStringLiteral("shutdown"), Qt::CaseInsensitive)) << errori.toStdString();
+    }
+    // However it was interrupted, the archive opens and is complete.
+    db::ConnectionProfile profilo;
+    profilo.databasePath = programma.percorso("Archivio.GDB");
+    db::Connection c;
+    c.open(profilo);
+    db::SchemaRunner().upgrade(c);
+    db::Transaction tx(c, {.readOnly = true});
+    EXPECT_TRUE(tx.selectOne(QStringLiteral("SELECT COUNT(*) FROM VALORIDEFAULT")));
 }
 
 } // namespace
