@@ -283,11 +283,18 @@ void Dataset::esegui(const db::Row* chiaveDaRitrovare)
     m_corrente = -1;
     const Stato precedente = m_stato;
     m_stato = Stato::Consultazione;
-    leggiBlocco(Blocco);
-    if (!m_righe.empty())
-        m_corrente = 0;
+    // Back to a row by its key, without reading the list from its first row.
+    bool ritrovata = false;
+    if (chiaveDaRitrovare && finestraMobile())
+        if (const auto riga = rileggiRiga(*chiaveDaRitrovare))
+            ritrovata = apriFinestra(*chiaveDaRitrovare, valoreOrdine(*riga), false);
+    if (!ritrovata) {
+        leggiBlocco(Blocco);
+        if (!m_righe.empty())
+            m_corrente = 0;
+    }
     emit righeAzzerate();
-    if (chiaveDaRitrovare)
+    if (chiaveDaRitrovare && !ritrovata && !finestraMobile())
         posizionaChiave(*chiaveDaRitrovare);
     if (precedente != m_stato)
         emit statoCambiato(m_stato);
@@ -441,6 +448,11 @@ int Dataset::leggiBlocco(int quante)
 
 int Dataset::caricaAltre(int quante)
 {
+    return leggiBlocco(quante);
+}
+
+int Dataset::scorriAvanti(int quante)
+{
     const int arrivate = leggiBlocco(quante);
     togliSopra();
     return arrivate;
@@ -583,7 +595,7 @@ int Dataset::indiceChiave(const db::Row& chiave, int da) const
     return -1;
 }
 
-bool Dataset::apriFinestra(const db::Row& chiave, const db::Value& valore)
+bool Dataset::apriFinestra(const db::Row& chiave, const db::Value& valore, bool avvisa)
 {
     // Forwards from the row's ordering value: the whole group of equal values comes first, the row among them.
     std::unique_ptr<db::Statement> cursore;
@@ -615,8 +627,10 @@ bool Dataset::apriFinestra(const db::Row& chiave, const db::Value& valore)
     m_righe.insert(m_righe.end(), std::make_move_iterator(dopo.begin()), std::make_move_iterator(dopo.end()));
     m_inizioLista = fine;
     m_corrente = int(prima.size()) + trovata;
-    emit righeAzzerate();
-    emit rigaCambiata();
+    if (avvisa) {
+        emit righeAzzerate();
+        emit rigaCambiata();
+    }
     return true;
 }
 

@@ -112,9 +112,11 @@ public:
     [[nodiscard]] bool altreRighe() const { return m_cursore != nullptr || !m_tratti.empty(); }
     // Rows of the list stand before the first row held.
     [[nodiscard]] bool altrePrima() const { return !m_inizioLista; }
-    // Fetches up to `quante` more rows at the end; returns how many arrived. Rows far above may be dropped
-    // (righeTolte), the current row among them.
+    // Fetches up to `quante` more rows at the end; returns how many arrived. Nothing is dropped: for work that
+    // goes through the rows by index.
     int caricaAltre(int quante);
+    // The same as a list scrolls on: rows far above are dropped (righeTolte), the current row among them.
+    int scorriAvanti(int quante);
     // Fetches up to `quante` rows before the first one held (more when they share its ordering value); returns
     // how many arrived, put before the others (righeAnteposte). Rows far below may be dropped.
     int caricaPrima(int quante);
@@ -289,8 +291,8 @@ private:
     [[nodiscard]] bool stessaChiave(const db::Row& a, const db::Row& b) const;
     [[nodiscard]] db::Value valoreOrdine(const db::Row& riga) const { return riga.value(m_ordine); }
     // Opens the window on the row with `chiave`, whose ordering value is `valore`; false when the list has no
-    // such row, and then nothing changed.
-    bool apriFinestra(const db::Row& chiave, const db::Value& valore);
+    // such row, and then nothing changed. `avvisa`: the views and linked datasets are told.
+    bool apriFinestra(const db::Row& chiave, const db::Value& valore, bool avvisa = true);
     // Drops rows beyond the window's bound, whole groups of equal ordering values, from the top or the bottom.
     void togliSopra();
     void togliSotto();

@@ -136,5 +136,5 @@ bool ModelloDataset::canFetchMore(const QModelIndex& parent) const
 void ModelloDataset::fetchMore(const QModelIndex& parent)
 {
     if (!parent.isValid())
-        m_dataset->caricaAltre(200);
+        m_dataset->scorriAvanti(200);
 }

@@ -160,7 +160,7 @@ TEST_F(FinestraRighe, WindowsOpenedOnAnyRowGrowIntoTheWholeListInOrder)
             }
             std::vector<Riga> sotto;
             while (giu->altreRighe()) {
-                const int arrivate = giu->caricaAltre(200);
+                const int arrivate = giu->scorriAvanti(200);
                 for (int i = giu->righeCaricate() - arrivate; i < giu->righeCaricate(); ++i)
                     sotto.push_back(riga(*giu, i));
                 ASSERT_LE(giu->righeCaricate(), Finestra + GruppoGrande);
@@ -280,7 +280,7 @@ TEST_F(FinestraRighe, ASaveKeepsTheWindowAndTheRow)
     EXPECT_EQ(d->righeLette(), lette);
     d->riapri();
     EXPECT_EQ(d->valore("ID").toInt(), 2600) << "reopening goes back to the row by key";
-    EXPECT_LE(d->righeLette() - lette, 200 + 300 + 2 * 7 + 1);
+    EXPECT_LE(d->righeLette() - lette, 300 + 2 * 7 + 1) << "not from the list's first row";
 }
 
 // The list as the user drives it: Ctrl+End, the scroll bar dragged to either end, Up from the first row held.
@@ -458,6 +458,11 @@ TEST_F(FinestraArchivioGrande, RowsNearTheEndAreReachedReadingAFewHundredRows)
         }
         misura("key", [&] {
             ASSERT_TRUE(d.posizionaChiave(c.chiave));
+            for (int k = 0; k < c.chiave.size(); ++k)
+                EXPECT_EQ(d.valore(c.chiave.names().at(k)), c.chiave.value(k));
+        });
+        misura("reopening on the row", [&] {
+            d.riapri();
             for (int k = 0; k < c.chiave.size(); ++k)
                 EXPECT_EQ(d.valore(c.chiave.names().at(k)), c.chiave.value(k));
         });
