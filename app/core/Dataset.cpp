@@ -352,9 +352,8 @@ std::vector<Dataset::Tratto> Dataset::trattiIndietro(const db::Value& valore) co
     return {Tratto{QStringLiteral(">"), valore, false}};
 }
 
-std::unique_ptr<db::Statement> Dataset::apriTratto(const Tratto& tratto, int prime)
+QString Dataset::sqlTratto(const Tratto& tratto, int prime, db::Params& parametri) const
 {
-    db::Params parametri;
     IstruzioneSelect istruzione = costruisciIstruzione(parametri);
     const QString rel = relazione(m_ordine);
     const QString espressione = istruzione.espressione(m_ordine, rel);
@@ -367,12 +366,29 @@ std::unique_ptr<db::Statement> Dataset::apriTratto(const Tratto& tratto, int pri
     istruzione.ordina(m_ordine, tratto.discendente, rel);
     if (prime > 0)
         istruzione.limitaPrime(prime);
-    auto st = std::make_unique<db::Statement>(lettura(), istruzione.testo());
+    return istruzione.testo();
+}
+
+std::unique_ptr<db::Statement> Dataset::apriTratto(const Tratto& tratto, int prime)
+{
+    db::Params parametri;
+    auto st = std::make_unique<db::Statement>(lettura(), sqlTratto(tratto, prime, parametri));
     for (const auto& [nome, valore] : parametri)
         if (st->hasParameter(nome))
             st->bind(nome, valore);
     st->execute();
     return st;
+}
+
+QString Dataset::sqlPrima(db::Params* parametri) const
+{
+    if (m_inizioLista || m_righe.empty() || !finestraMobile())
+        return {};
+    const std::vector<Tratto> tratti = trattiIndietro(valoreOrdine(m_righe.front()));
+    if (tratti.empty())
+        return {};
+    db::Params propri;
+    return sqlTratto(tratti.front(), Blocco, parametri ? *parametri : propri);
 }
 
 bool Dataset::leggiAvanti(std::unique_ptr<db::Statement>& cursore, std::vector<Tratto>& tratti, db::Row& riga)

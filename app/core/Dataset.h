@@ -144,6 +144,9 @@ public:
     [[nodiscard]] qint64 righeLette() const { return m_righeLette; }
     // The statement the list runs (links, criteria and ordering included), to check its plan.
     [[nodiscard]] QString sqlElenco(db::Params* parametri = nullptr) const;
+    // The statement caricaPrima() runs first, to read the rows before the first one held by the reverse ordering,
+    // to check its plan; empty when no row stands before.
+    [[nodiscard]] QString sqlPrima(db::Params* parametri = nullptr) const;
     // The statement posizionaPrefisso() runs, to check its plan.
     [[nodiscard]] QString sqlPrefisso(db::Params* parametri = nullptr, const QString& testo = {}) const;
     // How many rows the list has, counted by the database without reading them.
@@ -280,6 +283,8 @@ private:
     [[nodiscard]] std::vector<Tratto> trattiAvanti(const db::Value& valore, bool incluso) const;
     // The rows before `valore`, in the reverse order.
     [[nodiscard]] std::vector<Tratto> trattiIndietro(const db::Value& valore) const;
+    // `prime`: at most that many rows (0: all).
+    QString sqlTratto(const Tratto& tratto, int prime, db::Params& parametri) const;
     std::unique_ptr<db::Statement> apriTratto(const Tratto& tratto, int prime);
     // The next row of the forward reading: the cursor, then the stretches still to open.
     bool leggiAvanti(std::unique_ptr<db::Statement>& cursore, std::vector<Tratto>& tratti, db::Row& riga);

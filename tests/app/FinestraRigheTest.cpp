@@ -1,6 +1,7 @@
 #include "Dataset.h"
 #include "GrigliaDati.h"
 #include "ModelloDataset.h"
+#include "Statement.h"
 #include "TestDatabase.h"
 #include "Transaction.h"
 
@@ -388,6 +389,8 @@ TEST_F(FinestraArchivioGrande, RowsNearTheEndAreReachedReadingAFewHundredRows)
         const char* trovato; // what the ordering column of the row found by prefix begins with
         db::Row chiave;
         qint64 righe;
+        const char* indice;        // the list's ordering index
+        const char* indiceInverso; // the one that reads the rows before
     } casi[] = {
         {"SELECT * FROM ARTICOLI_MISURE",
          {"C_ARTICOLO", "C_ARTICOLO_DETT"},
@@ -396,7 +399,9 @@ TEST_F(FinestraArchivioGrande, RowsNearTheEndAreReachedReadingAFewHundredRows)
          "ARTICOLO 09999",
          "ARTICOLO 099990 T1",
          chiaveMisura(100990, 3),
-         400000},
+         400000,
+         "IX_ARTICOLI_DETT_DESMISURA",
+         "IX_ARTICOLI_DETT_DESMIS_DESC"},
         {"SELECT * FROM ARTICOLI_MISURE",
          {"C_ARTICOLO", "C_ARTICOLO_DETT"},
          "DESCRIZIONE_MISURA",
@@ -404,7 +409,9 @@ TEST_F(FinestraArchivioGrande, RowsNearTheEndAreReachedReadingAFewHundredRows)
          "ARTICOLO 00001",
          "ARTICOLO 000019 T4",
          chiaveMisura(1010, 2),
-         400000},
+         400000,
+         "IX_ARTICOLI_DETT_DESMIS_DESC",
+         "IX_ARTICOLI_DETT_DESMISURA"},
         {"SELECT * FROM ARTICOLI FOR UPDATE",
          {"CODICE"},
          "DESCRIZIONE",
@@ -412,7 +419,9 @@ TEST_F(FinestraArchivioGrande, RowsNearTheEndAreReachedReadingAFewHundredRows)
          "ARTICOLO 09999",
          "ARTICOLO 099990",
          chiaveArticolo(100995),
-         100000},
+         100000,
+         "IX_ARTICOLI_DESCRIZIONE",
+         "IX_ARTICOLI_DESCRIZIONE_DESC"},
         {"SELECT * FROM ARTICOLI FOR UPDATE",
          {"CODICE"},
          "CODICE",
@@ -420,7 +429,9 @@ TEST_F(FinestraArchivioGrande, RowsNearTheEndAreReachedReadingAFewHundredRows)
          nullptr,
          nullptr,
          chiaveArticolo(1005),
-         100000},
+         100000,
+         "IX_ARTICOLI_CODICE_DESC",
+         "PK_ARTICOLI"},
     };
     db::Connection& connessione = database->connection();
     for (const auto& c : casi) {
@@ -472,6 +483,18 @@ TEST_F(FinestraArchivioGrande, RowsNearTheEndAreReachedReadingAFewHundredRows)
             EXPECT_TRUE(d.ultimaRiga());
             EXPECT_TRUE(d.altrePrima());
         });
+        // The list and the reading backwards each walk an index: neither sorts nor scans the table.
+        db::Params parametri;
+        const QString prima = d.sqlPrima(&parametri);
+        ASSERT_FALSE(prima.isEmpty());
+        for (const auto& [sql, indice] : {std::pair{d.sqlElenco(), c.indice}, std::pair{prima, c.indiceInverso}}) {
+            const QString piano = db::Statement(*lettura, sql).plan();
+            EXPECT_TRUE(piano.contains(QStringLiteral("ORDER ") + QString::fromLatin1(indice)))
+                << sql.toStdString() << "\n"
+                << piano.toStdString();
+            EXPECT_FALSE(piano.contains("NATURAL")) << piano.toStdString();
+            EXPECT_FALSE(piano.contains("SORT")) << piano.toStdString();
+        }
         misura(
             "rows before the last ones", [&] { EXPECT_GE(d.caricaPrima(200), 200); }, 200 + 320);
     }
