@@ -545,14 +545,19 @@ void Dataset::vaiA(int riga)
 {
     if (inAttesa() || m_stato == Stato::Ricerca)
         return;
+    bool lette = false;
     while (riga >= int(m_righe.size()) && altreRighe())
-        leggiBlocco(Blocco);
+        lette = leggiBlocco(Blocco) > 0 || lette;
     if (riga < 0 && !m_righe.empty())
         riga += caricaPrima(Blocco);
     riga = std::clamp(riga, 0, int(m_righe.size()) - 1);
     if (m_righe.empty() || riga == m_corrente)
         return;
     m_corrente = riga;
+    // Moving on row by row past the rows held is scrolling too: the window stays bounded. Rows already held are
+    // never dropped here, so code walking them by index finds them where they were.
+    if (lette)
+        togliSopra();
     emit rigaCambiata();
 }
 

@@ -226,6 +226,17 @@ TEST_F(FinestraRighe, EdgesValuesAndMissingRowsAreReachedByKey)
             EXPECT_LE(d->righeLette() - prima, 2 * GruppoGrande + 300 + 3);
         }
 
+        // Row by row through more rows than a window holds, and back to the first.
+        d->primo();
+        for (int i = 0; i < 1500; ++i)
+            d->successivo();
+        EXPECT_LE(d->righeCaricate(), Finestra + GruppoGrande);
+        EXPECT_TRUE(d->altrePrima());
+        for (int i = 0; i < 1500; ++i)
+            d->precedente();
+        EXPECT_TRUE(d->primaRiga());
+        EXPECT_EQ(d->valore("NOME").isNull(), !discendente);
+
         prima = d->righeLette();
         ASSERT_TRUE(d->posizionaPrefisso("N038"));
         EXPECT_TRUE(d->valore("NOME").toString().startsWith("N038"));
