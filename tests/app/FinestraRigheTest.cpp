@@ -334,6 +334,10 @@ TEST_F(FinestraRighe, TheGridScrollsBothWaysHoldingABoundedWindow)
     EXPECT_FALSE(d->altreRighe()) << "the end of the list was reached";
     EXPECT_TRUE(d->altrePrima()) << "rows scrolled away were dropped";
     EXPECT_LE(massimo, Finestra + GruppoGrande);
+    // Rows dropped above the current one moved it in the window: the list still shows the dataset's row.
+    ASSERT_GE(d->rigaCorrente(), 0);
+    EXPECT_EQ(griglia.currentIndex().row(), d->rigaCorrente());
+    EXPECT_EQ(griglia.model()->index(d->rigaCorrente(), 0).data().toString(), d->valore("ID").toString());
 
     // Up from the first row held reads the rows before it and lands on the one just above.
     griglia.setCurrentIndex(griglia.model()->index(0, 0));
