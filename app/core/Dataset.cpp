@@ -10,6 +10,8 @@
 namespace {
 
 const int Blocco = 200; // rows fetched at a time
+// Rows a list holds at most, whatever the size of the list: those far from where the user is are dropped.
+const int FinestraMassima = 1000;
 
 QString nomeParametroMaster(const QString& colonna, int indice)
 {
@@ -262,6 +264,7 @@ void Dataset::riapri()
 void Dataset::esegui(const db::Row* chiaveDaRitrovare)
 {
     chiudiCursore();
+    m_tratti.clear();
     db::Params parametri;
     const QString sql = costruisciSql(parametri, true);
     auto st = std::make_unique<db::Statement>(lettura(), sql);
@@ -276,14 +279,22 @@ void Dataset::esegui(const db::Row* chiaveDaRitrovare)
     m_nomi = nomi;
     m_righe.clear();
     m_cursore = std::move(st);
+    m_inizioLista = true;
     m_corrente = -1;
     const Stato precedente = m_stato;
     m_stato = Stato::Consultazione;
-    caricaAltre(Blocco);
-    if (!m_righe.empty())
-        m_corrente = 0;
+    // Back to a row by its key, without reading the list from its first row.
+    bool ritrovata = false;
+    if (chiaveDaRitrovare && finestraMobile())
+        if (const auto riga = rileggiRiga(*chiaveDaRitrovare))
+            ritrovata = apriFinestra(*chiaveDaRitrovare, valoreOrdine(*riga), false);
+    if (!ritrovata) {
+        leggiBlocco(Blocco);
+        if (!m_righe.empty())
+            m_corrente = 0;
+    }
     emit righeAzzerate();
-    if (chiaveDaRitrovare)
+    if (chiaveDaRitrovare && !ritrovata && !finestraMobile())
         posizionaChiave(*chiaveDaRitrovare);
     if (precedente != m_stato)
         emit statoCambiato(m_stato);
@@ -293,7 +304,9 @@ void Dataset::esegui(const db::Row* chiaveDaRitrovare)
 void Dataset::chiudi()
 {
     chiudiCursore();
+    m_tratti.clear();
     m_righe.clear();
+    m_inizioLista = true;
     m_corrente = -1;
     m_buffer = db::Row();
     impostaStato(Stato::Inattivo);
@@ -301,22 +314,146 @@ void Dataset::chiudi()
     emit rigaCambiata();
 }
 
-int Dataset::caricaAltre(int quante)
+// --- the window of rows ---
+
+bool Dataset::finestraMobile() const
 {
-    if (!m_cursore)
-        return 0;
+    return !m_ordine.isEmpty() && !m_chiavi.isEmpty() && m_nomi && m_nomi->contains(m_ordine) &&
+           m_istruzione.riconosciuta() && !m_istruzione.composta();
+}
+
+std::vector<Dataset::Tratto> Dataset::trattiAvanti(const db::Value& valore, bool incluso) const
+{
+    const bool d = m_discendente;
+    if (valore.isNull()) {
+        // NULLs are a list's first rows ascending, its last descending.
+        if (incluso)
+            return {d ? Tratto{QStringLiteral("IS NULL"), {}, true} : Tratto{{}, {}, false}};
+        if (d)
+            return {};
+        return {Tratto{QStringLiteral("IS NOT NULL"), {}, false}};
+    }
+    if (!d)
+        return {Tratto{incluso ? QStringLiteral(">=") : QStringLiteral(">"), valore, false}};
+    return {Tratto{incluso ? QStringLiteral("<=") : QStringLiteral("<"), valore, true},
+            Tratto{QStringLiteral("IS NULL"), {}, true}};
+}
+
+std::vector<Dataset::Tratto> Dataset::trattiIndietro(const db::Value& valore) const
+{
+    const bool d = m_discendente;
+    if (valore.isNull()) {
+        if (!d)
+            return {};
+        return {Tratto{QStringLiteral("IS NOT NULL"), {}, false}};
+    }
+    if (!d)
+        return {Tratto{QStringLiteral("<"), valore, true}, Tratto{QStringLiteral("IS NULL"), {}, true}};
+    return {Tratto{QStringLiteral(">"), valore, false}};
+}
+
+QString Dataset::sqlTratto(const Tratto& tratto, int prime, db::Params& parametri) const
+{
+    IstruzioneSelect istruzione = costruisciIstruzione(parametri);
+    const QString rel = relazione(m_ordine);
+    const QString espressione = istruzione.espressione(m_ordine, rel);
+    if (tratto.operatore.startsWith(QLatin1String("IS")))
+        istruzione.aggiungiCondizione(QStringLiteral("%1 %2").arg(espressione, tratto.operatore));
+    else if (!tratto.operatore.isEmpty()) {
+        istruzione.aggiungiCondizione(QStringLiteral("%1 %2 :ORDINE_VALORE").arg(espressione, tratto.operatore));
+        parametri.push_back({QStringLiteral("ORDINE_VALORE"), tratto.valore});
+    }
+    istruzione.ordina(m_ordine, tratto.discendente, rel);
+    if (prime > 0)
+        istruzione.limitaPrime(prime);
+    return istruzione.testo();
+}
+
+std::unique_ptr<db::Statement> Dataset::apriTratto(const Tratto& tratto, int prime)
+{
+    db::Params parametri;
+    auto st = std::make_unique<db::Statement>(lettura(), sqlTratto(tratto, prime, parametri));
+    for (const auto& [nome, valore] : parametri)
+        if (st->hasParameter(nome))
+            st->bind(nome, valore);
+    st->execute();
+    return st;
+}
+
+QString Dataset::sqlPrima(db::Params* parametri) const
+{
+    if (m_inizioLista || m_righe.empty() || !finestraMobile())
+        return {};
+    const std::vector<Tratto> tratti = trattiIndietro(valoreOrdine(m_righe.front()));
+    if (tratti.empty())
+        return {};
+    db::Params propri;
+    return sqlTratto(tratti.front(), Blocco, parametri ? *parametri : propri);
+}
+
+bool Dataset::leggiAvanti(std::unique_ptr<db::Statement>& cursore, std::vector<Tratto>& tratti, db::Row& riga)
+{
+    for (;;) {
+        if (!cursore) {
+            if (tratti.empty())
+                return false;
+            const Tratto t = tratti.front();
+            tratti.erase(tratti.begin());
+            cursore = apriTratto(t, 0);
+        }
+        if (cursore->next()) {
+            ++m_righeLette;
+            riga = db::Row(m_nomi, cursore->row().values());
+            return true;
+        }
+        cursore.reset();
+    }
+}
+
+std::vector<db::Row> Dataset::leggiIndietro(const std::vector<Tratto>& tratti, int quante, bool& fine)
+{
+    std::vector<db::Row> righe;
+    for (const Tratto& t : tratti) {
+        auto st = apriTratto(t, quante - int(righe.size()));
+        while (int(righe.size()) < quante && st->next()) {
+            ++m_righeLette;
+            righe.emplace_back(m_nomi, st->row().values());
+        }
+        if (int(righe.size()) >= quante)
+            break;
+    }
+    fine = int(righe.size()) < quante;
+    if (fine || righe.empty())
+        return righe;
+    // Equal ordering values come in no order one can rely on from one query to the next: the whole group of the
+    // last value is taken, so that the window ends between two values, never inside one.
+    const db::Value ultimo = valoreOrdine(righe.back());
+    auto st = apriTratto(
+        Tratto{ultimo.isNull() ? QStringLiteral("IS NULL") : QStringLiteral("="), ultimo, tratti.front().discendente},
+        0);
+    const size_t lette = righe.size();
+    while (st->next()) {
+        ++m_righeLette;
+        db::Row r(m_nomi, st->row().values());
+        bool presente = false;
+        for (size_t i = lette; i-- > 0 && !presente && valoreOrdine(righe[i]) == ultimo;)
+            presente = stessaChiave(righe[i], r);
+        if (!presente)
+            righe.push_back(std::move(r));
+    }
+    return righe;
+}
+
+int Dataset::leggiBlocco(int quante)
+{
     const int prima = int(m_righe.size());
     try {
-        while (quante-- > 0) {
-            if (!m_cursore->next()) {
-                chiudiCursore();
-                break;
-            }
-            const db::Row& r = m_cursore->row();
-            m_righe.emplace_back(m_nomi, r.values());
-        }
+        db::Row r;
+        while (quante-- > 0 && leggiAvanti(m_cursore, m_tratti, r))
+            m_righe.push_back(std::move(r));
     } catch (const db::DbError&) {
         chiudiCursore();
+        m_tratti.clear();
         throw;
     }
     const int dopo = int(m_righe.size());
@@ -325,10 +462,82 @@ int Dataset::caricaAltre(int quante)
     return dopo - prima;
 }
 
+int Dataset::caricaAltre(int quante)
+{
+    return leggiBlocco(quante);
+}
+
+int Dataset::scorriAvanti(int quante)
+{
+    const int arrivate = leggiBlocco(quante);
+    togliSopra();
+    return arrivate;
+}
+
+int Dataset::caricaPrima(int quante)
+{
+    if (m_inizioLista || m_righe.empty() || !finestraMobile() || inAttesa() || m_stato == Stato::Ricerca)
+        return 0;
+    bool fine = false;
+    std::vector<db::Row> righe = leggiIndietro(trattiIndietro(valoreOrdine(m_righe.front())), quante, fine);
+    m_inizioLista = fine;
+    if (righe.empty())
+        return 0;
+    const int n = int(righe.size());
+    m_righe.insert(m_righe.begin(), std::make_move_iterator(righe.rbegin()), std::make_move_iterator(righe.rend()));
+    m_corrente += n;
+    emit righeAnteposte(n);
+    togliSotto();
+    return n;
+}
+
+void Dataset::togliSopra()
+{
+    if (!finestraMobile() || inAttesa() || int(m_righe.size()) <= FinestraMassima)
+        return;
+    // Whole groups of equal values: the rows before the window are read again strictly before the first value.
+    size_t via = m_righe.size() - size_t(FinestraMassima);
+    while (via < m_righe.size() && valoreOrdine(m_righe[via]) == valoreOrdine(m_righe[via - 1]))
+        ++via;
+    if (via >= m_righe.size() - 1)
+        return;
+    emit righeDaTogliere(0, int(via) - 1);
+    m_righe.erase(m_righe.begin(), m_righe.begin() + std::ptrdiff_t(via));
+    m_inizioLista = false;
+    const bool corrente = m_corrente < int(via);
+    m_corrente = std::max(m_corrente - int(via), 0);
+    emit righeTolte(0, int(via) - 1);
+    if (corrente)
+        emit rigaCambiata();
+}
+
+void Dataset::togliSotto()
+{
+    if (!finestraMobile() || inAttesa() || int(m_righe.size()) <= FinestraMassima)
+        return;
+    size_t resta = size_t(FinestraMassima);
+    while (resta > 1 && valoreOrdine(m_righe[resta]) == valoreOrdine(m_righe[resta - 1]))
+        --resta;
+    if (resta <= 1)
+        return;
+    const int tolte = int(m_righe.size() - resta);
+    emit righeDaTogliere(int(resta), int(resta) + tolte - 1);
+    m_righe.erase(m_righe.begin() + std::ptrdiff_t(resta), m_righe.end());
+    chiudiCursore();
+    m_tratti = trattiAvanti(valoreOrdine(m_righe.back()), false);
+    const bool corrente = m_corrente >= int(resta);
+    m_corrente = std::min(m_corrente, int(resta) - 1);
+    emit righeTolte(int(resta), int(resta) + tolte - 1);
+    if (corrente)
+        emit rigaCambiata();
+}
+
 int Dataset::caricaTutte()
 {
-    while (m_cursore)
-        caricaAltre(Blocco * 10);
+    if (!m_inizioLista && aperto() && !inAttesa() && m_stato != Stato::Ricerca)
+        esegui(nullptr);
+    while (altreRighe())
+        leggiBlocco(Blocco * 10);
     return int(m_righe.size());
 }
 
@@ -336,13 +545,28 @@ void Dataset::vaiA(int riga)
 {
     if (inAttesa() || m_stato == Stato::Ricerca)
         return;
-    while (riga >= int(m_righe.size()) && m_cursore)
-        caricaAltre(Blocco);
+    bool lette = false;
+    while (riga >= int(m_righe.size()) && altreRighe())
+        lette = leggiBlocco(Blocco) > 0 || lette;
+    if (riga < 0 && !m_righe.empty())
+        riga += caricaPrima(Blocco);
     riga = std::clamp(riga, 0, int(m_righe.size()) - 1);
     if (m_righe.empty() || riga == m_corrente)
         return;
     m_corrente = riga;
+    // Moving on row by row past the rows held is scrolling too: the window stays bounded. Rows already held are
+    // never dropped here, so code walking them by index finds them where they were.
+    if (lette)
+        togliSopra();
     emit rigaCambiata();
+}
+
+void Dataset::primo()
+{
+    if (!m_inizioLista && aperto() && !inAttesa() && m_stato != Stato::Ricerca)
+        esegui(nullptr);
+    else
+        vaiA(0);
 }
 
 void Dataset::successivo()
@@ -352,8 +576,83 @@ void Dataset::successivo()
 
 void Dataset::ultimo()
 {
-    caricaTutte();
-    vaiA(int(m_righe.size()) - 1);
+    if (inAttesa() || m_stato == Stato::Ricerca)
+        return;
+    if (!finestraMobile() || !altreRighe()) {
+        while (altreRighe())
+            leggiBlocco(Blocco * 10);
+        vaiA(int(m_righe.size()) - 1);
+        return;
+    }
+    // The list read backwards from its end, by the reverse ordering.
+    bool fine = false;
+    std::vector<db::Row> righe = leggiIndietro({Tratto{{}, {}, !m_discendente}}, Blocco, fine);
+    chiudiCursore();
+    m_tratti.clear();
+    m_righe.assign(std::make_move_iterator(righe.rbegin()), std::make_move_iterator(righe.rend()));
+    m_inizioLista = fine;
+    m_corrente = int(m_righe.size()) - 1;
+    emit righeAzzerate();
+    emit rigaCambiata();
+}
+
+bool Dataset::stessaChiave(const db::Row& a, const db::Row& b) const
+{
+    for (const QString& k : m_chiavi)
+        if (a.value(k) != b.value(k))
+            return false;
+    return true;
+}
+
+int Dataset::indiceChiave(const db::Row& chiave, int da) const
+{
+    for (size_t i = size_t(std::max(da, 0)); i < m_righe.size(); ++i) {
+        bool uguale = true;
+        for (int k = 0; k < chiave.size() && uguale; ++k)
+            uguale = m_righe[i].value(chiave.names().at(k)) == chiave.value(k);
+        if (uguale)
+            return int(i);
+    }
+    return -1;
+}
+
+bool Dataset::apriFinestra(const db::Row& chiave, const db::Value& valore, bool avvisa)
+{
+    // Forwards from the row's ordering value: the whole group of equal values comes first, the row among them.
+    std::unique_ptr<db::Statement> cursore;
+    std::vector<Tratto> tratti = trattiAvanti(valore, true);
+    std::vector<db::Row> dopo;
+    int trovata = -1;
+    db::Row r;
+    while (leggiAvanti(cursore, tratti, r)) {
+        if (trovata < 0 && valoreOrdine(r) != valore)
+            return false; // past the group: the list (its links, its criteria) has no such row
+        dopo.push_back(std::move(r));
+        if (trovata < 0) {
+            bool uguale = true;
+            for (int k = 0; k < chiave.size() && uguale; ++k)
+                uguale = dopo.back().value(chiave.names().at(k)) == chiave.value(k);
+            if (uguale)
+                trovata = int(dopo.size()) - 1;
+        }
+        if (trovata >= 0 && int(dopo.size()) - trovata >= Blocco)
+            break;
+    }
+    if (trovata < 0)
+        return false;
+    bool fine = false;
+    std::vector<db::Row> prima = leggiIndietro(trattiIndietro(valore), Blocco / 2, fine);
+    m_cursore = std::move(cursore);
+    m_tratti = std::move(tratti);
+    m_righe.assign(std::make_move_iterator(prima.rbegin()), std::make_move_iterator(prima.rend()));
+    m_righe.insert(m_righe.end(), std::make_move_iterator(dopo.begin()), std::make_move_iterator(dopo.end()));
+    m_inizioLista = fine;
+    m_corrente = int(prima.size()) + trovata;
+    if (avvisa) {
+        emit righeAzzerate();
+        emit rigaCambiata();
+    }
+    return true;
 }
 
 bool Dataset::posiziona(const QString& colonna, const db::Value& valore)
@@ -361,35 +660,72 @@ bool Dataset::posiziona(const QString& colonna, const db::Value& valore)
     const int c = indiceColonna(colonna);
     if (c < 0)
         return false;
-    for (size_t i = 0;; ++i) {
-        if (i >= m_righe.size() && (!m_cursore || caricaAltre(Blocco) == 0))
-            return false;
-        if (m_righe[i].value(c) == valore) {
-            if (int(i) != m_corrente) {
-                m_corrente = int(i);
-                emit rigaCambiata();
-            }
-            return true;
+    auto vai = [this](int i) {
+        if (i != m_corrente) {
+            m_corrente = i;
+            emit rigaCambiata();
+        }
+        return true;
+    };
+    if (!finestraMobile()) {
+        for (size_t i = 0;; ++i) {
+            if (i >= m_righe.size() && (!altreRighe() || leggiBlocco(Blocco) == 0))
+                return false;
+            if (m_righe[i].value(c) == valore)
+                return vai(int(i));
         }
     }
+    // Held from the list's first row, the first match held is the list's first.
+    if (m_inizioLista)
+        for (size_t i = 0; i < m_righe.size(); ++i)
+            if (m_righe[i].value(c) == valore)
+                return vai(int(i));
+    if (m_inizioLista && !altreRighe())
+        return false;
+    const QString nome = colonna.toUpper();
+    if (m_chiavi == QStringList{nome})
+        return posizionaChiave(db::Row(std::make_shared<QStringList>(m_chiavi), {valore}));
+    db::Params parametri;
+    QString sql;
+    {
+        db::Params propri;
+        const IstruzioneSelect istruzione = costruisciIstruzione(propri);
+        const QString espressione = istruzione.espressione(nome, relazione(nome));
+        sql = sqlPrimaChiave(parametri, valore.isNull() ? QStringLiteral("%1 IS NULL").arg(espressione)
+                                                        : QStringLiteral("%1 = :POSIZIONA_VALORE").arg(espressione));
+        parametri.push_back({QStringLiteral("POSIZIONA_VALORE"), valore});
+    }
+    const auto chiave = primaChiave(sql, parametri);
+    return chiave && posizionaChiave(*chiave);
 }
 
 bool Dataset::posizionaChiave(const db::Row& chiave)
 {
-    for (size_t i = 0;; ++i) {
-        if (i >= m_righe.size() && (!m_cursore || caricaAltre(Blocco) == 0))
-            return false;
-        bool uguale = true;
-        for (int k = 0; k < chiave.size() && uguale; ++k)
-            uguale = m_righe[i].value(chiave.names().at(k)) == chiave.value(k);
-        if (uguale) {
-            if (int(i) != m_corrente) {
-                m_corrente = int(i);
-                emit rigaCambiata();
-            }
-            return true;
+    const int i = indiceChiave(chiave);
+    if (i >= 0) {
+        if (i != m_corrente) {
+            m_corrente = i;
+            emit rigaCambiata();
         }
+        return true;
     }
+    if (!finestraMobile()) {
+        while (altreRighe()) {
+            const int prima = int(m_righe.size());
+            if (leggiBlocco(Blocco) == 0)
+                break;
+            if (indiceChiave(chiave, prima) >= 0)
+                return posizionaChiave(chiave);
+        }
+        return false;
+    }
+    if (inAttesa() || m_stato == Stato::Ricerca)
+        return false;
+    // The row's ordering value, read by its key through the primary index.
+    const auto riga = rileggiRiga(chiave);
+    if (!riga)
+        return false;
+    return apriFinestra(chiave, valoreOrdine(*riga));
 }
 
 QString Dataset::sqlElenco(db::Params* parametri) const
@@ -398,16 +734,11 @@ QString Dataset::sqlElenco(db::Params* parametri) const
     return costruisciSql(parametri ? *parametri : propri, true);
 }
 
-QString Dataset::sqlPrefisso(db::Params* parametri, const QString& testo) const
+QString Dataset::sqlPrimaChiave(db::Params& parametri, const QString& condizione) const
 {
-    db::Params propri;
-    db::Params& p = parametri ? *parametri : propri;
-    IstruzioneSelect istruzione = costruisciIstruzione(p);
-    const QString rel = relazione(m_ordine);
-    const QString espressione = istruzione.espressione(m_ordine, rel);
-    const QString campo = maiuscola(m_ordine) ? espressione : QStringLiteral("UPPER(%1)").arg(espressione);
-    istruzione.aggiungiCondizione(QStringLiteral("%1 STARTING WITH :PREFISSO").arg(campo));
-    p.push_back({QStringLiteral("PREFISSO"), testo.toUpper()});
+    IstruzioneSelect istruzione = costruisciIstruzione(parametri);
+    const QString espressione = istruzione.espressione(m_ordine, relazione(m_ordine));
+    istruzione.aggiungiCondizione(condizione);
     // The ordering by the column's expression: a derived column's name leaves the select list with the key.
     istruzione.impostaOrdine(espressione + (m_discendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
     // Only the key of the first row is needed: the index on the ordering column finds it. A DISTINCT keeps its
@@ -422,28 +753,45 @@ QString Dataset::sqlPrefisso(db::Params* parametri, const QString& testo) const
     return istruzione.testo();
 }
 
-bool Dataset::posizionaPrefisso(const QString& testo)
+QString Dataset::sqlPrefisso(db::Params* parametri, const QString& testo) const
 {
-    if (m_ordine.isEmpty() || m_chiavi.isEmpty() || m_stato != Stato::Consultazione)
-        return false;
-    if (testo.isEmpty()) {
-        vaiA(0);
-        return true;
-    }
-    db::Params parametri;
-    const QString sql = sqlPrefisso(&parametri, testo);
+    db::Params propri;
+    db::Params& p = parametri ? *parametri : propri;
+    db::Params base;
+    const QString espressione = costruisciIstruzione(base).espressione(m_ordine, relazione(m_ordine));
+    const QString campo = maiuscola(m_ordine) ? espressione : QStringLiteral("UPPER(%1)").arg(espressione);
+    const QString sql = sqlPrimaChiave(p, QStringLiteral("%1 STARTING WITH :PREFISSO").arg(campo));
+    p.push_back({QStringLiteral("PREFISSO"), testo.toUpper()});
+    return sql;
+}
+
+std::optional<db::Row> Dataset::primaChiave(const QString& sql, const db::Params& parametri)
+{
     db::Statement st(lettura(), sql);
     for (const auto& [nome, valore] : parametri)
         if (st.hasParameter(nome))
             st.bind(nome, valore);
     st.execute();
     if (!st.next())
-        return false;
+        return std::nullopt;
+    ++m_righeLette;
     std::vector<db::Value> valori;
     for (int i = 0; i < m_chiavi.size(); ++i)
         valori.push_back(st.value(i));
-    const db::Row chiave(std::make_shared<QStringList>(m_chiavi), std::move(valori));
-    return posizionaChiave(chiave);
+    return db::Row(std::make_shared<QStringList>(m_chiavi), std::move(valori));
+}
+
+bool Dataset::posizionaPrefisso(const QString& testo)
+{
+    if (m_ordine.isEmpty() || m_chiavi.isEmpty() || m_stato != Stato::Consultazione)
+        return false;
+    if (testo.isEmpty()) {
+        primo();
+        return true;
+    }
+    db::Params parametri;
+    const auto chiave = primaChiave(sqlPrefisso(&parametri, testo), parametri);
+    return chiave && posizionaChiave(*chiave);
 }
 
 qint64 Dataset::conteggio()
@@ -1022,9 +1370,8 @@ void Dataset::togliRicerca()
 
 bool Dataset::filtrato() const
 {
-    return !m_criteri.isEmpty() || std::any_of(m_dettagliRicerca.begin(), m_dettagliRicerca.end(), [](const auto& d) {
-               return d && !d->m_criteri.isEmpty();
-           });
+    return !m_criteri.isEmpty() || std::any_of(m_dettagliRicerca.begin(), m_dettagliRicerca.end(),
+                                               [](const auto& d) { return d && !d->m_criteri.isEmpty(); });
 }
 
 void Dataset::aggiungiDettaglioRicerca(Dataset* dettaglio)

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The statement a list shows, as a printout needs it: the SQL as executed (links and criteria included) without
@@ -33,8 +34,21 @@ class Dataset : public QObject
     Q_OBJECT
 
 public:
-    enum class Stato { Inattivo, Consultazione, Modifica, Inserimento, Cancellazione, Ricerca };
-    enum class Operazione { Modifica, Inserimento, Cancellazione };
+    enum class Stato
+    {
+        Inattivo,
+        Consultazione,
+        Modifica,
+        Inserimento,
+        Cancellazione,
+        Ricerca
+    };
+    enum class Operazione
+    {
+        Modifica,
+        Inserimento,
+        Cancellazione
+    };
 
     explicit Dataset(QObject* parent = nullptr);
     ~Dataset() override;
@@ -56,7 +70,10 @@ public:
     void impostaVuotoNullo(const QStringList& colonne);
     void impostaOrdinabili(const QStringList& colonne) { m_ordinabili = maiuscole(colonne); }
     void impostaRicercabili(const QStringList& colonne) { m_ricercabili = maiuscole(colonne); }
-    void impostaEtichetta(const QString& colonna, const QString& testo) { m_etichette.insert(colonna.toUpper(), testo); }
+    void impostaEtichetta(const QString& colonna, const QString& testo)
+    {
+        m_etichette.insert(colonna.toUpper(), testo);
+    }
     // Extra lines under "Sei sicuro di voler cancellare la registrazione corrente?".
     void impostaRigheConfermaCancellazione(const QStringList& righe) { m_righeConferma = righe; }
 
@@ -85,30 +102,51 @@ public:
         return m_stato == Stato::Modifica || m_stato == Stato::Inserimento || m_stato == Stato::Cancellazione;
     }
 
-    // Rows fetched so far; more may follow (lazily, as a list scrolls).
+    // A list ordered by one column, with a key, holds a window of its rows, not the list from its first row:
+    // reaching a row opens the window around it by key (rows from its ordering value on, read forwards, and rows
+    // before it, read by the reverse ordering), the window grows at both ends as the list scrolls, and rows far
+    // from where the user is are dropped and read again by key when needed. Row indices are indices into the
+    // window. Lists without ordering or key hold every row they read, from the first.
+    // Rows held; more may follow (lazily, as a list scrolls).
     [[nodiscard]] int righeCaricate() const { return int(m_righe.size()); }
-    [[nodiscard]] bool altreRighe() const { return m_cursore != nullptr; }
-    // Fetches up to `quante` more rows; returns how many arrived.
+    [[nodiscard]] bool altreRighe() const { return m_cursore != nullptr || !m_tratti.empty(); }
+    // Rows of the list stand before the first row held.
+    [[nodiscard]] bool altrePrima() const { return !m_inizioLista; }
+    // Fetches up to `quante` more rows at the end; returns how many arrived. Nothing is dropped: for work that
+    // goes through the rows by index.
     int caricaAltre(int quante);
-    // Every row, for lists that need the count.
+    // The same as a list scrolls on: rows far above are dropped (righeTolte), the current row among them.
+    int scorriAvanti(int quante);
+    // Fetches up to `quante` rows before the first one held (more when they share its ordering value); returns
+    // how many arrived, put before the others (righeAnteposte). Rows far below may be dropped.
+    int caricaPrima(int quante);
+    // Every row from the list's first, for work that goes through the whole list.
     int caricaTutte();
     [[nodiscard]] bool vuoto() const { return m_righe.empty(); }
     [[nodiscard]] int rigaCorrente() const { return m_corrente; }
     void vaiA(int riga);
-    void primo() { vaiA(0); }
+    void primo();
     void precedente() { vaiA(m_corrente - 1); }
     void successivo();
+    // The list's last row, read by the reverse ordering: the rows before it are not read.
     void ultimo();
-    [[nodiscard]] bool primaRiga() const { return m_corrente <= 0; }
-    [[nodiscard]] bool ultimaRiga() const { return m_cursore == nullptr && m_corrente >= int(m_righe.size()) - 1; }
-    // Moves to the first row whose column equals the value, fetching as needed; false when none.
+    [[nodiscard]] bool primaRiga() const { return m_inizioLista && m_corrente <= 0; }
+    [[nodiscard]] bool ultimaRiga() const { return !altreRighe() && m_corrente >= int(m_righe.size()) - 1; }
+    // Moves to the first row whose column equals the value; false (and no move) when none.
     bool posiziona(const QString& colonna, const db::Value& valore);
+    // Moves to the row with that key, opening the window around it when it is not held; false (and no move)
+    // when the list has no such row.
     bool posizionaChiave(const db::Row& chiave);
     // Moves to the first row, in the list's order, whose ordering column begins with `testo`: one indexed query
-    // finds its key, then the list is read up to it. False (and no move) when no row matches.
+    // finds its key, then the window opens around it. False (and no move) when no row matches.
     bool posizionaPrefisso(const QString& testo);
+    // Rows the dataset has read from the database since it was made, to check that reaching a row stays bounded.
+    [[nodiscard]] qint64 righeLette() const { return m_righeLette; }
     // The statement the list runs (links, criteria and ordering included), to check its plan.
     [[nodiscard]] QString sqlElenco(db::Params* parametri = nullptr) const;
+    // The statement caricaPrima() runs first, to read the rows before the first one held by the reverse ordering,
+    // to check its plan; empty when no row stands before.
+    [[nodiscard]] QString sqlPrima(db::Params* parametri = nullptr) const;
     // The statement posizionaPrefisso() runs, to check its plan.
     [[nodiscard]] QString sqlPrefisso(db::Params* parametri = nullptr, const QString& testo = {}) const;
     // How many rows the list has, counted by the database without reading them.
@@ -181,6 +219,11 @@ signals:
     void rigaCambiata();
     void righeAzzerate();
     void righeAggiunte(int prima, int ultima);
+    // Rows arrived before the first one held: indices of the others grew by `quante`.
+    void righeAnteposte(int quante);
+    // Rows about to be dropped from the window, and then dropped.
+    void righeDaTogliere(int prima, int ultima);
+    void righeTolte(int prima, int ultima);
     void rigaInserita(int riga);
     void rigaRimossa(int riga);
     void rigaAggiornata(int riga);
@@ -225,6 +268,43 @@ private:
     void chiudiCursore();
     db::Transaction& lettura();
 
+    // One statement of a stretch of the list: rows whose ordering column compares with `valore` by `operatore`
+    // (">", ">=", "<", "<=", "=", "IS NULL", "IS NOT NULL"; empty: every row), ordered by it.
+    struct Tratto
+    {
+        QString operatore;
+        db::Value valore;
+        bool discendente = false;
+    };
+    // The window can move: an ordering column, a key, and a statement whose conditions can be added to.
+    [[nodiscard]] bool finestraMobile() const;
+    // Firebird puts NULLs first ascending and last descending: the reverse ordering gives exactly the reverse list.
+    // The rows from `valore` on (`incluso`) or after it, in the list's order.
+    [[nodiscard]] std::vector<Tratto> trattiAvanti(const db::Value& valore, bool incluso) const;
+    // The rows before `valore`, in the reverse order.
+    [[nodiscard]] std::vector<Tratto> trattiIndietro(const db::Value& valore) const;
+    // `prime`: at most that many rows (0: all).
+    QString sqlTratto(const Tratto& tratto, int prime, db::Params& parametri) const;
+    std::unique_ptr<db::Statement> apriTratto(const Tratto& tratto, int prime);
+    // The next row of the forward reading: the cursor, then the stretches still to open.
+    bool leggiAvanti(std::unique_ptr<db::Statement>& cursore, std::vector<Tratto>& tratti, db::Row& riga);
+    // Up to `quante` rows of the stretches, in their order, completed with every row that shares the last one's
+    // ordering value, so that the next reading can start strictly after it. `fine`: the stretches ran out.
+    std::vector<db::Row> leggiIndietro(const std::vector<Tratto>& tratti, int quante, bool& fine);
+    int leggiBlocco(int quante);
+    [[nodiscard]] int indiceChiave(const db::Row& chiave, int da = 0) const;
+    [[nodiscard]] bool stessaChiave(const db::Row& a, const db::Row& b) const;
+    [[nodiscard]] db::Value valoreOrdine(const db::Row& riga) const { return riga.value(m_ordine); }
+    // Opens the window on the row with `chiave`, whose ordering value is `valore`; false when the list has no
+    // such row, and then nothing changed. `avvisa`: the views and linked datasets are told.
+    bool apriFinestra(const db::Row& chiave, const db::Value& valore, bool avvisa = true);
+    // Drops rows beyond the window's bound, whole groups of equal ordering values, from the top or the bottom.
+    void togliSopra();
+    void togliSotto();
+    // "SELECT FIRST 1 <key>" of the first row, in the list's order, meeting `condizione`.
+    [[nodiscard]] QString sqlPrimaChiave(db::Params& parametri, const QString& condizione) const;
+    std::optional<db::Row> primaChiave(const QString& sql, const db::Params& parametri);
+
     IstruzioneSelect m_istruzione;
     bool m_modificabile = false;
     db::Transaction* m_scrittura = nullptr;
@@ -258,6 +338,11 @@ private:
     std::vector<db::ColumnInfo> m_colonne;
     std::shared_ptr<const QStringList> m_nomi;
     std::unique_ptr<db::Statement> m_cursore;
+    // The stretches that follow the cursor's, opened in turn as the list scrolls on.
+    std::vector<Tratto> m_tratti;
+    // The first row held is the list's first.
+    bool m_inizioLista = true;
+    qint64 m_righeLette = 0;
     int m_corrente = -1;
     db::Row m_buffer;
     QSet<QString> m_assegnate;

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QTextStream>
 
 GrigliaDati::GrigliaDati(Dataset* dataset, const QList<ColonnaGriglia>& colonne, QWidget* parent)
@@ -47,6 +48,11 @@ GrigliaDati::GrigliaDati(Dataset* dataset, const QList<ColonnaGriglia>& colonne,
     connect(m_modello, &QAbstractItemModel::modelReset, this, &GrigliaDati::seguiDataset);
     connect(dataset, &Dataset::statoCambiato, this, &GrigliaDati::aggiornaSelezione);
     connect(this, &QTableView::doubleClicked, this, &GrigliaDati::rigaDoppioClic);
+    // The list's top reached while rows stand before the window: they are read, and the rows shown stay in view.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int valore) {
+        if (valore == verticalScrollBar()->minimum() && !m_modello->righeInCambio())
+            caricaSopra();
+    });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int sezione) {
         Dataset* d = this->dataset();
         if (sezione < 0 || sezione >= m_modello->colonne().size() || d->inAttesa() ||
@@ -111,6 +117,19 @@ void GrigliaDati::aggiornaSelezione()
     setPalette(pal);
 }
 
+int GrigliaDati::caricaSopra()
+{
+    Dataset* d = dataset();
+    if (!d->altrePrima())
+        return 0;
+    const QModelIndex inCima = indexAt(QPoint(0, 0));
+    const int primaVisibile = inCima.isValid() ? inCima.row() : 0;
+    const int arrivate = d->caricaPrima(200);
+    if (arrivate > 0)
+        scrollTo(m_modello->index(primaVisibile + arrivate, 0), QAbstractItemView::PositionAtTop);
+    return arrivate;
+}
+
 void GrigliaDati::keyPressEvent(QKeyEvent* event)
 {
     // Lists never edit: typing does nothing.
@@ -118,6 +137,20 @@ void GrigliaDati::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    // The first and last rows of the list, not of the rows held.
+    if (ctrl && (event->key() == Qt::Key_End || event->key() == Qt::Key_Home)) {
+        if (event->key() == Qt::Key_End)
+            dataset()->ultimo();
+        else
+            dataset()->primo();
+        seguiDataset();
+        event->accept();
+        return;
+    }
+    // Up from the first row held goes on into the rows before it.
+    if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_PageUp) && currentIndex().row() <= 0)
+        caricaSopra();
     QTableView::keyPressEvent(event);
 }
 

@@ -36,6 +36,8 @@ private:
     void seguiDataset();
     void applicaLarghezze();
     void aggiornaSelezione();
+    // Reads rows before the first one held, keeping the rows in view where they are; how many arrived.
+    int caricaSopra();
 
     ModelloDataset* m_modello;
     QList<ColonnaGriglia> m_progetto;

@@ -29,9 +29,24 @@ ModelloDataset::ModelloDataset(Dataset* dataset, QObject* parent) : QAbstractTab
         endRemoveRows();
         m_righeInCambio = false;
     });
-    connect(dataset, &Dataset::rigaAggiornata, this, [this](int riga) {
-        emit dataChanged(index(riga, 0), index(riga, columnCount() - 1));
+    // The window of rows moves: rows arrive above the first, or go from either end.
+    connect(dataset, &Dataset::righeAnteposte, this, [this](int quante) {
+        m_righeInCambio = true;
+        beginInsertRows({}, 0, quante - 1);
+        endInsertRows();
+        m_righeInCambio = false;
     });
+    // Announced before they go: a view moving its cursor off them still finds them.
+    connect(dataset, &Dataset::righeDaTogliere, this, [this](int prima, int ultima) {
+        m_righeInCambio = true;
+        beginRemoveRows({}, prima, ultima);
+    });
+    connect(dataset, &Dataset::righeTolte, this, [this] {
+        endRemoveRows();
+        m_righeInCambio = false;
+    });
+    connect(dataset, &Dataset::rigaAggiornata, this,
+            [this](int riga) { emit dataChanged(index(riga, 0), index(riga, columnCount() - 1)); });
     connect(dataset, &Dataset::valoreCambiato, this, [this] {
         const int riga = m_dataset->rigaCorrente();
         if (riga >= 0)
@@ -74,8 +89,8 @@ QVariant ModelloDataset::data(const QModelIndex& index, int role) const
     }
     case Qt::TextAlignmentRole: {
         const auto tipo = m_dataset->infoColonna(colonna).type;
-        const bool numero = tipo == db::Value::Type::Integer || tipo == db::Value::Type::Decimal ||
-                            tipo == db::Value::Type::Double;
+        const bool numero =
+            tipo == db::Value::Type::Integer || tipo == db::Value::Type::Decimal || tipo == db::Value::Type::Double;
         return int((numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     case Qt::BackgroundRole: {
@@ -121,5 +136,5 @@ bool ModelloDataset::canFetchMore(const QModelIndex& parent) const
 void ModelloDataset::fetchMore(const QModelIndex& parent)
 {
     if (!parent.isValid())
-        m_dataset->caricaAltre(200);
+        m_dataset->scorriAvanti(200);
 }

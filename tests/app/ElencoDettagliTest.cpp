@@ -154,11 +154,13 @@ TEST_F(ElencoDettagli, TitlesOrderTheListBothWaysAndTheOrderingTitleIsAqua)
     apri();
     QHeaderView* titoli = f->Elenco->horizontalHeader();
     const int indirizzo = 1;
-    QTest::mouseClick(titoli->viewport(), Qt::LeftButton, {}, QPoint(titoli->sectionViewportPosition(indirizzo) + 5, 5));
+    QTest::mouseClick(titoli->viewport(), Qt::LeftButton, {},
+                      QPoint(titoli->sectionViewportPosition(indirizzo) + 5, 5));
     EXPECT_EQ(f->Clienti->colonnaOrdine(), "INDIRIZZO");
     EXPECT_FALSE(f->Clienti->ordineDiscendente());
     EXPECT_EQ(f->Clienti->valoreRiga(0, "INDIRIZZO").toString(), "VIA 1");
-    QTest::mouseClick(titoli->viewport(), Qt::LeftButton, {}, QPoint(titoli->sectionViewportPosition(indirizzo) + 5, 5));
+    QTest::mouseClick(titoli->viewport(), Qt::LeftButton, {},
+                      QPoint(titoli->sectionViewportPosition(indirizzo) + 5, 5));
     EXPECT_TRUE(f->Clienti->ordineDiscendente());
     EXPECT_EQ(f->Clienti->valoreRiga(0, "INDIRIZZO").toString(), "VIA 5");
     EXPECT_EQ(f->Elenco->model()->headerData(indirizzo, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(),
@@ -236,7 +238,10 @@ TEST_F(ElencoDettagli, HundredThousandRowsOpenAtOnceAndTheIncrementalSearchUsesA
     EXPECT_EQ(f->Clienti->valore("NOMINATIVO").toString(), "CLIENTE 001500");
     QTest::keyClicks(f->ricercaIncrementale(), "55");
     EXPECT_EQ(f->Clienti->valore("NOMINATIVO").toString(), "CLIENTE 001555");
-    EXPECT_EQ(f->Elenco->currentIndex().row(), 1554);
+    // The list shows the rows around the one found, not the list read up to it.
+    EXPECT_EQ(f->Elenco->currentIndex().row(), f->Clienti->rigaCorrente());
+    EXPECT_EQ(f->Elenco->model()->index(f->Elenco->currentIndex().row(), 0).data().toString(), "CLIENTE 001555");
+    EXPECT_LE(f->Clienti->righeCaricate(), 400);
     EXPECT_EQ(f->ricercaIncrementale()->text(), "CLIENTE 001555");
     db::Params p;
     db::Statement cerca(f->transazioneLista(), f->Clienti->sqlPrefisso(&p, "CLIENTE"));
