@@ -626,7 +626,7 @@ TEST_F(IstruzioniSuArchivio, CriteriaOnTheSizesRestrictTheAliasedArticles)
     EXPECT_EQ(valori(articoli, "DESCRIZIONE"), QStringList({"MAGLIA", "MAGLIETTA"})) << "SCARPA has no size S";
     EXPECT_EQ(articoli.conteggio(), 2);
 
-    // A detail named like its master would hide the master inside the sub-query.
+    // The matching keys come from a statement of their own, so a detail may even take its master's alias.
     Dataset omonimo;
     omonimo.impostaSql("SELECT * FROM ARTICOLI_DETT A");
     omonimo.impostaTransazioni(scrittura.get(), lettura.get());
@@ -638,8 +638,15 @@ TEST_F(IstruzioniSuArchivio, CriteriaOnTheSizesRestrictTheAliasedArticles)
     altri.aggiungiDettaglioRicerca(&omonimo);
     altri.apri();
     altri.entraRicerca();
-    omonimo.impostaCriterio("MISURA", "s");
-    EXPECT_THROW(altri.applicaRicerca(), db::DbError);
+    // MAGLIA has two such sizes (L and XL) and still shows once.
+    omonimo.impostaCriterio("MISURA", "*l");
+    altri.impostaCriterio("DESCRIZIONE", "ma");
+    altri.applicaRicerca();
+    altri.ordina("DESCRIZIONE");
+    EXPECT_EQ(valori(altri, "DESCRIZIONE"), QStringList({"MAGLIA"})) << altri.sqlElenco().toStdString();
+    EXPECT_EQ(altri.conteggio(), 1);
+    EXPECT_EQ(altri.colonne(), articoli.colonne().mid(0, altri.colonne().size()))
+        << "the rows keep the articles' own columns only";
 }
 
 // 100,000 articles with a size each, and index statistics as a used archive has them: the lists walk their
