@@ -1040,6 +1040,23 @@ void Dataset::aggiungiDettaglioRicerca(Dataset* dettaglio)
     m_dettagliRicerca.append(dettaglio);
 }
 
+std::optional<db::Row> Dataset::leggiRiga(const db::Row& valori)
+{
+    db::Params parametri;
+    IstruzioneSelect istruzione = istruzioneBase(parametri);
+    istruzione.aggiungiCondizione(condizioneChiave(valori, parametri, &istruzione));
+    istruzione.impostaOrdine({});
+    istruzione.limitaPrime(1);
+    db::Statement st(lettura(), istruzione.testo());
+    for (const auto& [nome, valore] : parametri)
+        if (st.hasParameter(nome))
+            st.bind(nome, valore);
+    st.execute();
+    if (!st.next())
+        return std::nullopt;
+    return st.row();
+}
+
 QString Dataset::criteriComeTesto() const
 {
     QJsonObject o;

@@ -33,8 +33,21 @@ class Dataset : public QObject
     Q_OBJECT
 
 public:
-    enum class Stato { Inattivo, Consultazione, Modifica, Inserimento, Cancellazione, Ricerca };
-    enum class Operazione { Modifica, Inserimento, Cancellazione };
+    enum class Stato
+    {
+        Inattivo,
+        Consultazione,
+        Modifica,
+        Inserimento,
+        Cancellazione,
+        Ricerca
+    };
+    enum class Operazione
+    {
+        Modifica,
+        Inserimento,
+        Cancellazione
+    };
 
     explicit Dataset(QObject* parent = nullptr);
     ~Dataset() override;
@@ -56,7 +69,10 @@ public:
     void impostaVuotoNullo(const QStringList& colonne);
     void impostaOrdinabili(const QStringList& colonne) { m_ordinabili = maiuscole(colonne); }
     void impostaRicercabili(const QStringList& colonne) { m_ricercabili = maiuscole(colonne); }
-    void impostaEtichetta(const QString& colonna, const QString& testo) { m_etichette.insert(colonna.toUpper(), testo); }
+    void impostaEtichetta(const QString& colonna, const QString& testo)
+    {
+        m_etichette.insert(colonna.toUpper(), testo);
+    }
     // Extra lines under "Sei sicuro di voler cancellare la registrazione corrente?".
     void impostaRigheConfermaCancellazione(const QStringList& righe) { m_righeConferma = righe; }
 
@@ -172,6 +188,10 @@ public:
     void ripristinaCriteri(const QString& testo);
     // Criteria typed on a dataset linked to this one restrict this one to rows having a matching detail.
     void aggiungiDettaglioRicerca(Dataset* dettaglio);
+    // The row of the declared statement (its own parameters included; links, criteria and ordering not) whose
+    // columns hold these values, read by one query on them and kept out of the list: a lookup over a big table
+    // shows its value so. Nothing when no row holds them.
+    [[nodiscard]] std::optional<db::Row> leggiRiga(const db::Row& valori);
 
     // The statement as executed, for printing.
     [[nodiscard]] IstruzioneDati istruzione() const;

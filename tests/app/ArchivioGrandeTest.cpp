@@ -1,8 +1,12 @@
+#include "CampoLookup.h"
 #include "Dataset.h"
 #include "Statement.h"
 #include "TestDatabase.h"
 #include "Transaction.h"
 
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,6 +32,15 @@ protected:
                    " INSERT INTO ARTICOLI_DETT (C_ARTICOLO, CODICE, MISURA, CODICEBARRE)"
                    " VALUES (:I, :J, 'TAGLIA ' || :J, '2' || LPAD(:I * 10 + :J, 12, '0'));"
                    " J = J + 1; END I = I + 1; END END");
+        tx.commit();
+        // Lines that refer to an article and one of its sizes, as the documents' lines do.
+        tx.executeImmediate("CREATE TABLE RIGHE_PROVA (CODICE INTEGER NOT NULL PRIMARY KEY, C_ARTICOLO INTEGER,"
+                            " C_MISURA INTEGER)");
+        tx.commit();
+        tx.execute("INSERT INTO RIGHE_PROVA VALUES (1, 99998, 3)");
+        tx.execute("INSERT INTO RIGHE_PROVA VALUES (2, NULL, NULL)");
+        tx.execute("INSERT INTO RIGHE_PROVA VALUES (3, 7, 2)");
+        tx.execute("INSERT INTO RIGHE_PROVA VALUES (4, 99999, 5)");
         tx.commit();
         tx.execute("EXECUTE BLOCK AS DECLARE N VARCHAR(63); BEGIN FOR SELECT RDB$INDEX_NAME FROM RDB$INDICES"
                    " WHERE RDB$RELATION_NAME IN ('ARTICOLI', 'ARTICOLI_DETT') INTO :N DO"
@@ -144,6 +157,106 @@ TEST_F(ArchivioGrande, CriteriaOnASizeFindTheArticlesThroughTheSizesIndex)
         EXPECT_TRUE(articoli.vuoto());
         EXPECT_LE(differenza(lettureDi("ARTICOLI"), primaVuota).totale(), 2);
     }
+}
+
+// The article and the size of a line, shown by lookups over the two big tables: each value is one query on its key
+// (one column, or the pair article and size), and typing lists the rows beginning with the text through the index.
+TEST_F(ArchivioGrande, BigLookupsShowAValueByItsKeyAndSearchAsTheUserTypes)
+{
+    db::Transaction scrittura(database->connection());
+    Dataset righe;
+    righe.impostaSql("SELECT * FROM RIGHE_PROVA FOR UPDATE");
+    righe.impostaTransazioni(&scrittura, lettura.get());
+    righe.impostaChiavi({"CODICE"});
+    righe.ordina("CODICE");
+    Dataset articoli;
+    articoli.impostaSql("SELECT * FROM ARTICOLI");
+    articoli.impostaTransazioni(nullptr, lettura.get());
+    articoli.impostaChiavi({"CODICE"});
+    articoli.impostaMaiuscole({"DESCRIZIONE"});
+    articoli.ordina("DESCRIZIONE");
+    Dataset misure;
+    misure.impostaSql("SELECT * FROM ARTICOLI_DETT");
+    misure.impostaTransazioni(nullptr, lettura.get());
+    misure.impostaChiavi({"C_ARTICOLO", "CODICE"});
+    misure.impostaMaiuscole({"DESCRIZIONE_MISURA"});
+    misure.ordina("DESCRIZIONE_MISURA");
+
+    CampoLookup articolo(&articoli, {{"C_ARTICOLO", "CODICE"}}, "DESCRIZIONE",
+                         {{"DESCRIZIONE", QStringLiteral("Articolo"), 0}, {"CODICE", QStringLiteral("Codice"), 60}});
+    articolo.impostaGrande(true);
+    articolo.collega(&righe, "C_ARTICOLO");
+    CampoLookup misura(&misure, {{"C_ARTICOLO", "C_ARTICOLO"}, {"C_MISURA", "CODICE"}}, "DESCRIZIONE_MISURA",
+                       {{"DESCRIZIONE_MISURA", QStringLiteral("Misura"), 0}});
+    misura.impostaGrande(true);
+    misura.collega(&righe, "C_MISURA");
+
+    const Letture articoliPrima = lettureDi("ARTICOLI");
+    const Letture misurePrima = lettureDi("ARTICOLI_DETT");
+    articoli.apri();
+    misure.apri();
+    righe.apri();
+    const struct
+    {
+        const char* articolo;
+        const char* misura;
+    } attese[] = {{"ARTICOLO 099998", "ARTICOLO 099998 TAGLIA 3"},
+                  {"", ""},
+                  {"ARTICOLO 000007", "ARTICOLO 000007 TAGLIA 2"},
+                  {"ARTICOLO 099999", ""}}; // a size the article does not have
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        righe.vaiA(i);
+        EXPECT_EQ(articolo.currentText(), QString::fromUtf8(attese[i].articolo));
+        EXPECT_EQ(misura.currentText(), QString::fromUtf8(attese[i].misura));
+    }
+    EXPECT_EQ(misura.rigaMostrata().has_value(), false);
+    righe.vaiA(0);
+    ASSERT_TRUE(misura.rigaMostrata());
+    EXPECT_EQ(misura.rigaMostrata()->value("MISURA").toString(), "TAGLIA 3") << "the whole row comes with the value";
+    // Opening read one block of each list through its ordering index; each value was one keyed read.
+    const Letture suArticoli = differenza(lettureDi("ARTICOLI"), articoliPrima);
+    const Letture suMisure = differenza(lettureDi("ARTICOLI_DETT"), misurePrima);
+    EXPECT_EQ(suArticoli.sequenziali, 0);
+    EXPECT_LE(suArticoli.totale(), 250);
+    EXPECT_EQ(suMisure.sequenziali, 0);
+    EXPECT_LE(suMisure.totale(), 250);
+    EXPECT_LE(articoli.righeCaricate(), 200);
+
+    // Browsing, the boxes take no text.
+    QTest::keyClicks(articolo.lineEdit(), "X");
+    EXPECT_EQ(articolo.currentText(), "ARTICOLO 099998");
+
+    // Editing the line, the user types part of a description: the list under the box holds the rows beginning
+    // with it, read through the index, and the one picked goes into the line.
+    ASSERT_TRUE(righe.modifica());
+    articolo.show();
+    articolo.lineEdit()->selectAll();
+    const Letture primaDiScrivere = lettureDi("ARTICOLI");
+    QTest::keyClicks(articolo.lineEdit(), "articolo 09999");
+    EXPECT_TRUE(articolo.elenco()->isVisible());
+    ASSERT_EQ(articoli.caricaTutte(), 10);
+    EXPECT_EQ(articoli.valoreRiga(0, "DESCRIZIONE").toString(), "ARTICOLO 099990");
+    const Letture scrivendo = differenza(lettureDi("ARTICOLI"), primaDiScrivere);
+    EXPECT_EQ(scrivendo.sequenziali, 0);
+    EXPECT_LE(scrivendo.totale(), 14 * 210) << "each key read at most one block of the rows beginning with the text";
+    // The first row is ready for Enter; the user takes the second.
+    QTest::keyClick(articolo.elenco(), Qt::Key_Down);
+    QTest::keyClick(articolo.elenco(), Qt::Key_Return);
+    EXPECT_FALSE(articolo.elenco()->isVisible());
+    EXPECT_EQ(righe.valore("C_ARTICOLO").toInt(), 99991);
+    EXPECT_EQ(articolo.currentText(), "ARTICOLO 099991");
+
+    // Text typed and not picked goes when the box is left; the drop-down lists again from the first rows.
+    QTest::keyClicks(articolo.lineEdit(), "ZZZ");
+    EXPECT_TRUE(articoli.vuoto());
+    QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&articolo, &uscita);
+    EXPECT_EQ(articolo.currentText(), "ARTICOLO 099991");
+    articolo.showPopup();
+    EXPECT_EQ(articoli.valore("DESCRIZIONE").toString(), "ARTICOLO 000001");
+    EXPECT_LE(articoli.righeCaricate(), 200);
+    righe.annulla();
 }
 
 } // namespace
