@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QStringListModel>
 #include <QTableView>
 
@@ -68,8 +69,13 @@ void CampoLookup::impostaGrande(bool grande)
     if (!grande || m_grande)
         return;
     m_grande = true;
-    // The list under the box follows what is typed: it no longer says what the box shows.
+    // The list under the box follows what is typed: it no longer says what the box shows. The value is read again
+    // when the list is read for another reason (opened by the window, read again).
     disconnect(m_seguiElenco);
+    m_seguiElenco = connect(m_lookup, &Dataset::righeAzzerate, this, [this] {
+        if (!m_filtrando)
+            aggiorna();
+    });
     // A list of its own, shown under the box while the keys still reach the box (as a completer's list does).
     m_ricerca = new QTableView(this);
     m_ricerca->setWindowFlags(Qt::Popup);
@@ -187,6 +193,7 @@ void CampoLookup::showPopup()
 
 void CampoLookup::filtra(const QString& testo)
 {
+    const QScopedValueRollback inCorso(m_filtrando, true);
     try {
         if (!m_lookup->aperto())
             m_lookup->apri();

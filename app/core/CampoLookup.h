@@ -18,12 +18,7 @@ class CampoLookup : public QComboBox, public CampoDati
 
 public:
     // When the list is read again before it drops down.
-    enum class Rilettura
-    {
-        Sempre,
-        SeSegnalato,
-        Mai
-    };
+    enum class Rilettura { Sempre, SeSegnalato, Mai };
 
     // `legami`: pairs (column of the edited row, column of the looked-up row); `mostrata`: the column shown in the
     // box; `colonne`: the columns of the drop-down list.
@@ -81,4 +76,5 @@ private:
     QStringListModel* m_mostrato = nullptr;
     QTableView* m_ricerca = nullptr;
     std::optional<db::Row> m_rigaMostrata;
+    bool m_filtrando = false;
 };

@@ -1031,8 +1031,9 @@ void Dataset::togliRicerca()
 
 bool Dataset::filtrato() const
 {
-    return !m_criteri.isEmpty() || std::any_of(m_dettagliRicerca.begin(), m_dettagliRicerca.end(),
-                                               [](const auto& d) { return d && !d->m_criteri.isEmpty(); });
+    return !m_criteri.isEmpty() || std::any_of(m_dettagliRicerca.begin(), m_dettagliRicerca.end(), [](const auto& d) {
+               return d && !d->m_criteri.isEmpty();
+           });
 }
 
 void Dataset::aggiungiDettaglioRicerca(Dataset* dettaglio)

@@ -33,21 +33,8 @@ class Dataset : public QObject
     Q_OBJECT
 
 public:
-    enum class Stato
-    {
-        Inattivo,
-        Consultazione,
-        Modifica,
-        Inserimento,
-        Cancellazione,
-        Ricerca
-    };
-    enum class Operazione
-    {
-        Modifica,
-        Inserimento,
-        Cancellazione
-    };
+    enum class Stato { Inattivo, Consultazione, Modifica, Inserimento, Cancellazione, Ricerca };
+    enum class Operazione { Modifica, Inserimento, Cancellazione };
 
     explicit Dataset(QObject* parent = nullptr);
     ~Dataset() override;
@@ -69,10 +56,7 @@ public:
     void impostaVuotoNullo(const QStringList& colonne);
     void impostaOrdinabili(const QStringList& colonne) { m_ordinabili = maiuscole(colonne); }
     void impostaRicercabili(const QStringList& colonne) { m_ricercabili = maiuscole(colonne); }
-    void impostaEtichetta(const QString& colonna, const QString& testo)
-    {
-        m_etichette.insert(colonna.toUpper(), testo);
-    }
+    void impostaEtichetta(const QString& colonna, const QString& testo) { m_etichette.insert(colonna.toUpper(), testo); }
     // Extra lines under "Sei sicuro di voler cancellare la registrazione corrente?".
     void impostaRigheConfermaCancellazione(const QStringList& righe) { m_righeConferma = righe; }
 

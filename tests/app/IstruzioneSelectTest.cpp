@@ -647,6 +647,19 @@ TEST_F(IstruzioniSuArchivio, CriteriaOnTheSizesRestrictTheAliasedArticles)
     EXPECT_EQ(altri.conteggio(), 1);
     EXPECT_EQ(altri.colonne(), articoli.colonne().mid(0, altri.colonne().size()))
         << "the rows keep the articles' own columns only";
+    // The printout takes the statement with the join and orders it again: the same rows.
+    const IstruzioneDati stampa = altri.istruzione();
+    IstruzioneSelect ordinata(stampa.sql);
+    ordinata.ordina(stampa.colonnaOrdine, stampa.discendente);
+    db::Statement st(*lettura, ordinata.testo());
+    for (const auto& [nome, valore] : stampa.parametri)
+        if (st.hasParameter(nome))
+            st.bind(nome, valore);
+    st.execute();
+    QStringList stampate;
+    while (st.next())
+        stampate << st.row().value("DESCRIZIONE").toString();
+    EXPECT_EQ(stampate, QStringList({"MAGLIA"})) << ordinata.testo().toStdString();
 }
 
 // 100,000 articles with a size each, and index statistics as a used archive has them: the lists walk their
