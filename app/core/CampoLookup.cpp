@@ -155,6 +155,8 @@ bool CampoLookup::scegli(int riga)
     if (inRicerca()) {
         if (m_legami.size() == 1)
             scriviCriterio(QStringLiteral("=") + r->value(m_legami.first().second).toString());
+        if (m_grande)
+            setEditText(r->value(m_mostrata).toString());
         return true;
     }
     if (!inModifica() || solaLettura()) {

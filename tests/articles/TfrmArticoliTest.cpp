@@ -588,6 +588,22 @@ TEST_F(Articoli, TheSupplierIsShownByItsKeyAndFoundByTypingItsName)
     ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << Messaggi::testiMostrati().join('|').toStdString();
     EXPECT_EQ(leggi("SELECT C_FORNITORE FROM ARTICOLI WHERE CODICE = 2").toInt(), 429);
     EXPECT_EQ(fornitore->currentText(), "FORNITORE 0429");
+
+    // Searching, the supplier picked the same way restricts the articles to its own.
+    tasto(Qt::Key_F8);
+    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Ricerca);
+    EXPECT_EQ(fornitore->currentText(), QString());
+    fornitore->lineEdit()->setFocus();
+    QTest::keyClicks(fornitore->lineEdit(), "fornitore 0590");
+    ASSERT_TRUE(fornitore->elenco()->isVisible());
+    QTest::keyClick(fornitore->elenco(), Qt::Key_Return);
+    EXPECT_EQ(fornitore->currentText(), "FORNITORE 0590");
+    EXPECT_EQ(f->Articoli->criterio("C_FORNITORE"), "=590");
+    tasto(Qt::Key_F5);
+    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << Messaggi::testiMostrati().join('|').toStdString();
+    ASSERT_EQ(f->griglia()->model()->rowCount(), 1);
+    EXPECT_EQ(f->Articoli->valore("DESCRIZIONE").toString(), "ALFA");
+    EXPECT_EQ(fornitore->currentText(), "FORNITORE 0590");
 }
 
 TEST_F(Articoli, TogglesMovePanelsIntoTheLowerAreaAndBackHome)
