@@ -187,6 +187,15 @@ TEST(IstruzioneSelect, CountsPrefixesAndPrintColumnsAreBuiltOnTheSameClauses)
     EXPECT_EQ(clienti.espressione("COMUNE"), "(SELECT DESCRIZIONE FROM COMUNI WHERE COMUNI.CODICE = CLIENTI.C_COMUNE)");
     EXPECT_TRUE(clienti.derivata("COMUNE"));
     EXPECT_FALSE(clienti.derivata("NOMINATIVO"));
+
+    // A joined source goes after the FROM's own, before WHERE; the rows keep their own columns only.
+    IstruzioneSelect chiavi("SELECT * FROM ARTICOLI WHERE ATTIVO = 'S' ORDER BY DESCRIZIONE");
+    chiavi.aggiungiJoin("JOIN (SELECT DISTINCT C_ARTICOLO AS K FROM ARTICOLI_DETT WHERE MISURA = :M) D ON D.K = "
+                        "ARTICOLI.CODICE");
+    EXPECT_EQ(chiavi.testo(), "SELECT ARTICOLI.* FROM ARTICOLI JOIN (SELECT DISTINCT C_ARTICOLO AS K FROM ARTICOLI_DETT "
+                              "WHERE MISURA = :M) D ON D.K = ARTICOLI.CODICE WHERE ATTIVO = 'S' ORDER BY DESCRIZIONE");
+    EXPECT_THROW(IstruzioneSelect("SELECT * FROM A UNION SELECT * FROM B").aggiungiJoin("JOIN C ON C.X = A.X"),
+                 db::DbError);
 }
 
 TEST(IstruzioneSelect, WhatCannotBeSplitIsLeftAloneAndRefusesEdits)
