@@ -192,8 +192,9 @@ TEST(IstruzioneSelect, CountsPrefixesAndPrintColumnsAreBuiltOnTheSameClauses)
     IstruzioneSelect chiavi("SELECT * FROM ARTICOLI WHERE ATTIVO = 'S' ORDER BY DESCRIZIONE");
     chiavi.aggiungiJoin("JOIN (SELECT DISTINCT C_ARTICOLO AS K FROM ARTICOLI_DETT WHERE MISURA = :M) D ON D.K = "
                         "ARTICOLI.CODICE");
-    EXPECT_EQ(chiavi.testo(), "SELECT ARTICOLI.* FROM ARTICOLI JOIN (SELECT DISTINCT C_ARTICOLO AS K FROM ARTICOLI_DETT "
-                              "WHERE MISURA = :M) D ON D.K = ARTICOLI.CODICE WHERE ATTIVO = 'S' ORDER BY DESCRIZIONE");
+    EXPECT_EQ(chiavi.testo(), "SELECT ARTICOLI.* FROM ARTICOLI JOIN (SELECT DISTINCT C_ARTICOLO AS K FROM "
+                              "ARTICOLI_DETT WHERE MISURA = :M) D ON D.K = ARTICOLI.CODICE WHERE ATTIVO = 'S' ORDER "
+                              "BY DESCRIZIONE");
     EXPECT_THROW(IstruzioneSelect("SELECT * FROM A UNION SELECT * FROM B").aggiungiJoin("JOIN C ON C.X = A.X"),
                  db::DbError);
 }
