@@ -253,6 +253,8 @@ TfrmArticoli::TfrmArticoli(QWidget* parent)
                         {"C_MAGAZZINO", "CODICE"}, "DESCRIZIONE");
     Scaffali->legaParametro(":C_MAGAZZINO", Articoli, "C_MAGAZZINO");
     Fornitori = archivio(QStringLiteral("SELECT * FROM FORNITORI"), {"CODICE"}, "RAGIONESOCIALE");
+    // Names are kept upper case: a typed prefix runs on the name's index.
+    Fornitori->impostaMaiuscole({"RAGIONESOCIALE"});
     UnitaMisura = archivio(QStringLiteral("SELECT * FROM UNITAMISURA"), {"CODICE"}, "DESCRIZIONE");
     Famiglie = archivio(QStringLiteral("SELECT * FROM FAMIGLIE"), {"CODICE"}, "DESCRIZIONE");
 
@@ -480,8 +482,10 @@ void TfrmArticoli::creaDettagli()
     });
     nuovoCampo(g, 4, 2, QStringLiteral("Posizione"), Articoli, "POSIZIONE", 180);
     nuovoLookup(g, 5, 0, QStringLiteral("Famiglia"), Famiglie, {{"C_FAMIGLIA", "CODICE"}}, "DESCRIZIONE", descrizioni);
+    // A shop's suppliers run into thousands: the supplier is shown by its key and searched as it is typed.
     nuovoLookup(g, 5, 2, QStringLiteral("Fornitore"), Fornitori, {{"C_FORNITORE", "CODICE"}}, "RAGIONESOCIALE",
-                {{"RAGIONESOCIALE", QStringLiteral("Ragione Sociale"), 0}}, 2);
+                {{"RAGIONESOCIALE", QStringLiteral("Ragione Sociale"), 0}}, 2)
+        ->impostaGrande(true);
     nuovoLookup(g, 6, 0, QStringLiteral("Unità Misura"), UnitaMisura, {{"C_UNITAMISURA", "CODICE"}}, "DESCRIZIONE",
                 descrizioni);
     CampoTesto* ultimaModifica =

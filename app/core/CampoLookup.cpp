@@ -1,8 +1,40 @@
 #include "CampoLookup.h"
 
+#include "CriterioRicerca.h"
+#include "DbError.h"
+
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QStringListModel>
 #include <QTableView>
+
+namespace {
+
+void preparaElenco(QTableView* elenco)
+{
+    elenco->setSelectionBehavior(QAbstractItemView::SelectRows);
+    elenco->setSelectionMode(QAbstractItemView::SingleSelection);
+    elenco->verticalHeader()->hide();
+    elenco->horizontalHeader()->hide();
+    elenco->verticalHeader()->setDefaultSectionSize(18);
+    elenco->setShowGrid(false);
+    elenco->horizontalHeader()->setStretchLastSection(false);
+}
+
+void impostaLarghezze(QTableView* elenco, const QList<ColonnaGriglia>& colonne)
+{
+    for (int i = 0; i < colonne.size(); ++i) {
+        if (colonne[i].larghezza > 0)
+            elenco->setColumnWidth(i, colonne[i].larghezza);
+        else
+            elenco->horizontalHeader()->setSectionResizeMode(i, QHeaderView::Stretch);
+    }
+}
+
+} // namespace
 
 CampoLookup::CampoLookup(Dataset* lookup, const QList<QPair<QString, QString>>& legami, const QString& mostrata,
                          const QList<ColonnaGriglia>& colonne, QWidget* parent)
@@ -11,29 +43,102 @@ CampoLookup::CampoLookup(Dataset* lookup, const QList<QPair<QString, QString>>& 
 {
     m_modello->impostaColonne(colonne);
     setModel(m_modello);
-    m_elenco->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_elenco->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_elenco->verticalHeader()->hide();
-    m_elenco->horizontalHeader()->hide();
-    m_elenco->verticalHeader()->setDefaultSectionSize(18);
-    m_elenco->setShowGrid(false);
-    m_elenco->horizontalHeader()->setStretchLastSection(false);
+    preparaElenco(m_elenco);
     setView(m_elenco);
     // Widths are set once the list has its columns.
-    for (int i = 0; i < colonne.size(); ++i) {
-        if (colonne[i].larghezza > 0)
-            m_elenco->setColumnWidth(i, colonne[i].larghezza);
-        else
-            m_elenco->horizontalHeader()->setSectionResizeMode(i, QHeaderView::Stretch);
-    }
+    impostaLarghezze(m_elenco, colonne);
     for (int i = 0; i < colonne.size(); ++i)
-        if (colonne[i].colonna.compare(m_mostrata, Qt::CaseInsensitive) == 0)
+        if (colonne[i].colonna.compare(m_mostrata, Qt::CaseInsensitive) == 0) {
             setModelColumn(i);
+            m_colonnaMostrata = i;
+        }
+    m_colonne = colonne;
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(6);
 
-    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int riga) { scegli(riga); });
-    connect(m_modello, &QAbstractItemModel::modelReset, this, [this] { aggiorna(); });
+    // A big lookup is chosen from the list under the typed text only.
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int riga) {
+        if (!m_grande)
+            scegli(riga);
+    });
+    m_seguiElenco = connect(m_modello, &QAbstractItemModel::modelReset, this, [this] { aggiorna(); });
+}
+
+void CampoLookup::impostaGrande(bool grande)
+{
+    if (!grande || m_grande)
+        return;
+    m_grande = true;
+    // The list under the box follows what is typed: it no longer says what the box shows. The value is read again
+    // when the list is read for another reason (opened by the window, read again).
+    disconnect(m_seguiElenco);
+    m_seguiElenco = connect(m_lookup, &Dataset::righeAzzerate, this, [this] {
+        if (!m_filtrando)
+            aggiorna();
+    });
+    // A list of its own, shown under the box while the keys still reach the box (as a completer's list does).
+    m_ricerca = new QTableView(this);
+    m_ricerca->setWindowFlags(Qt::Popup);
+    m_ricerca->setFocusPolicy(Qt::NoFocus);
+    m_ricerca->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    preparaElenco(m_ricerca);
+    // The box drops its own model when given another: the list's model goes with the new list.
+    m_modello->setParent(m_ricerca);
+    m_ricerca->setModel(m_modello);
+    impostaLarghezze(m_ricerca, m_colonne);
+    m_ricerca->installEventFilter(this);
+    connect(m_ricerca, &QAbstractItemView::clicked, this, [this](const QModelIndex& indice) {
+        m_ricerca->hide();
+        scegli(indice.row());
+    });
+
+    // The box itself holds only the value it shows.
+    m_mostrato = new QStringListModel(this);
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setModel(m_mostrato);
+    setModelColumn(0);
+    setCompleter(nullptr);
+    m_ricerca->setFocusProxy(lineEdit());
+    lineEdit()->setReadOnly(!m_modificabile);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& testo) {
+        if (!m_modificabile)
+            return;
+        filtra(testo);
+        apriRicerca();
+    });
+    aggiorna();
+}
+
+bool CampoLookup::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto != m_ricerca || evento->type() != QEvent::KeyPress)
+        return QComboBox::eventFilter(oggetto, evento);
+    auto* tasto = static_cast<QKeyEvent*>(evento);
+    switch (tasto->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return false; // the list moves
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        const QModelIndex indice = m_ricerca->currentIndex();
+        m_ricerca->hide();
+        if (indice.isValid())
+            scegli(indice.row());
+        return true;
+    }
+    case Qt::Key_Escape:
+        m_ricerca->hide();
+        return true;
+    default:
+        // Typing goes on in the box.
+        if (tasto->key() == Qt::Key_Tab || tasto->key() == Qt::Key_Backtab)
+            m_ricerca->hide();
+        QApplication::sendEvent(lineEdit(), evento);
+        return true;
+    }
 }
 
 void CampoLookup::impostaRilettura(Rilettura modo, std::function<bool()> segnalato)
@@ -50,6 +155,8 @@ bool CampoLookup::scegli(int riga)
     if (inRicerca()) {
         if (m_legami.size() == 1)
             scriviCriterio(QStringLiteral("=") + r->value(m_legami.first().second).toString());
+        if (m_grande)
+            setEditText(r->value(m_mostrata).toString());
         return true;
     }
     if (!inModifica() || solaLettura()) {
@@ -68,8 +175,16 @@ void CampoLookup::showPopup()
 {
     if (!m_modificabile)
         return;
-    const bool rileggi = m_rilettura == Rilettura::Sempre || (m_rilettura == Rilettura::SeSegnalato && m_segnalato &&
-                                                             m_segnalato());
+    if (m_grande) {
+        // The list from its first rows, read again (rows added meanwhile appear); what was typed goes.
+        if (m_rilettura == Rilettura::SeSegnalato && m_segnalato)
+            (void)m_segnalato();
+        filtra(QString());
+        apriRicerca();
+        return;
+    }
+    const bool rileggi =
+        m_rilettura == Rilettura::Sempre || (m_rilettura == Rilettura::SeSegnalato && m_segnalato && m_segnalato());
     if (rileggi && m_lookup->aperto())
         m_lookup->riapri();
     m_lookup->caricaAltre(1000);
@@ -78,9 +193,68 @@ void CampoLookup::showPopup()
     QComboBox::showPopup();
 }
 
+void CampoLookup::filtra(const QString& testo)
+{
+    const QScopedValueRollback inCorso(m_filtrando, true);
+    try {
+        if (!m_lookup->aperto())
+            m_lookup->apri();
+        if (m_lookup->stato() != Dataset::Stato::Consultazione)
+            return;
+        // A criterion on the ordering column: its index gives the first block of the rows beginning with the text.
+        m_lookup->entraRicerca();
+        m_lookup->impostaCriterio(m_mostrata, testo.trimmed());
+        m_lookup->applicaRicerca();
+    } catch (const CriterioRicerca::Errore&) {
+        m_lookup->annulla();
+    } catch (const db::DbError&) {
+        // The database refused the text: the list keeps what it showed.
+    }
+}
+
+void CampoLookup::apriRicerca()
+{
+    // Under the box, as wide as the box, the first row ready for Enter.
+    const int righe = std::clamp(m_modello->rowCount(), 1, 12);
+    m_ricerca->resize(std::max(width(), m_ricerca->sizeHint().width() / 2),
+                      righe * m_ricerca->verticalHeader()->defaultSectionSize() + 2 * m_ricerca->frameWidth());
+    m_ricerca->move(mapToGlobal(QPoint(0, height())));
+    if (m_modello->rowCount() > 0)
+        m_ricerca->setCurrentIndex(m_modello->index(0, m_colonnaMostrata));
+    m_ricerca->show();
+}
+
 void CampoLookup::mostraValore(const db::Value&)
 {
-    mostraRigaCorrente();
+    if (m_grande)
+        mostraRigaGrande();
+    else
+        mostraRigaCorrente();
+}
+
+void CampoLookup::mostraRigaGrande()
+{
+    m_rigaMostrata.reset();
+    if (dataset()) {
+        auto nomi = std::make_shared<QStringList>();
+        std::vector<db::Value> valori;
+        bool vuota = true;
+        for (const auto& [mia, sua] : m_legami) {
+            *nomi << sua.toUpper();
+            valori.push_back(dataset()->valore(mia));
+            vuota = vuota && valori.back().isNull();
+        }
+        try {
+            if (!vuota)
+                m_rigaMostrata = m_lookup->leggiRiga(db::Row(nomi, std::move(valori)));
+        } catch (const db::DbError&) {
+            // Shown empty, as a value no row holds.
+        }
+    }
+    const QString testo = m_rigaMostrata ? m_rigaMostrata->value(m_mostrata).toString() : QString();
+    m_mostrato->setStringList(m_rigaMostrata ? QStringList{testo} : QStringList());
+    setCurrentIndex(m_rigaMostrata ? 0 : -1);
+    setEditText(testo);
 }
 
 void CampoLookup::mostraRigaCorrente()
@@ -112,13 +286,18 @@ void CampoLookup::mostraRigaCorrente()
 
 void CampoLookup::mostraCriterio(const QString& criterio)
 {
-    if (criterio.isEmpty())
+    if (criterio.isEmpty()) {
         setCurrentIndex(-1);
+        if (m_grande)
+            setEditText(QString());
+    }
 }
 
 void CampoLookup::impostaModificabile(bool modificabile)
 {
     m_modificabile = modificabile;
+    if (m_grande)
+        lineEdit()->setReadOnly(!modificabile);
 }
 
 void CampoLookup::keyPressEvent(QKeyEvent* event)
@@ -135,4 +314,12 @@ void CampoLookup::wheelEvent(QWheelEvent* event)
     if (!m_modificabile)
         return;
     QComboBox::wheelEvent(event);
+}
+
+void CampoLookup::focusOutEvent(QFocusEvent* event)
+{
+    QComboBox::focusOutEvent(event);
+    // Text typed and not chosen goes: the box shows the row's value again.
+    if (m_grande && event->reason() != Qt::PopupFocusReason && !inRicerca())
+        mostraRigaGrande();
 }

@@ -199,25 +199,34 @@ IstruzioneSelect Dataset::costruisciIstruzione(db::Params& parametri) const
     }
     int contatore = 0;
     istruzione.aggiungiCondizione(condizioniRicerca(m_criteri, false, contatore, parametri));
-    // Criteria on a detail keep the rows that have a matching detail: the detail's own statement, tied to this
-    // one's row by the detail's links.
+    // Criteria on a detail keep the rows that have a matching detail. The detail's own statement finds the keys of
+    // those rows first, through the detail's indexes, and the rows are joined to them: a correlated EXISTS (or an
+    // IN, which Firebird turns into one) would be tried for every row of this list, in its order.
+    int n = 0;
     for (const QPointer<Dataset>& d : m_dettagliRicerca) {
-        if (!d || d->m_criteri.isEmpty())
+        if (!d || d->m_criteri.isEmpty() || d->m_legamiMaster.isEmpty())
             continue;
         const QString sub = d->condizioniRicerca(d->m_criteri, true, contatore, parametri);
         if (sub.isEmpty())
             continue;
-        IstruzioneSelect esiste = d->istruzioneBase(parametri);
-        if (esiste.qualificatore().compare(istruzione.qualificatore(), Qt::CaseInsensitive) == 0)
-            throw db::DbError(QStringLiteral("Il dettaglio %1 ha lo stesso nome del suo principale: serve un alias")
-                                  .arg(esiste.qualificatore()));
-        esiste.sostituisciColonne(QStringLiteral("1"));
-        for (const auto& [colDettaglio, colMaster] : d->m_legamiMaster)
-            esiste.aggiungiCondizione(
-                QStringLiteral("%1 = %2").arg(esiste.espressioneQualificata(colDettaglio, d->relazione(colDettaglio)),
-                                              istruzione.espressioneQualificata(colMaster, relazione(colMaster))));
-        esiste.aggiungiCondizione(sub);
-        istruzione.aggiungiCondizione(QStringLiteral("EXISTS (%1)").arg(esiste.testo()));
+        IstruzioneSelect chiavi = d->istruzioneBase(parametri);
+        const QString alias = QStringLiteral("DRIC_%1").arg(n++);
+        QStringList colonne;
+        QStringList uguaglianze;
+        for (int k = 0; k < d->m_legamiMaster.size(); ++k) {
+            const auto& [colDettaglio, colMaster] = d->m_legamiMaster[k];
+            const QString nome = QStringLiteral("%1_K%2").arg(alias).arg(k);
+            colonne << QStringLiteral("%1 AS %2")
+                           .arg(chiavi.espressioneQualificata(colDettaglio, d->relazione(colDettaglio)), nome);
+            uguaglianze << QStringLiteral("%1.%2 = %3")
+                               .arg(alias, nome, istruzione.espressioneQualificata(colMaster, relazione(colMaster)));
+        }
+        chiavi.sostituisciColonne((chiavi.distinta() ? QString() : QStringLiteral("DISTINCT ")) +
+                                  colonne.join(QStringLiteral(", ")));
+        chiavi.impostaOrdine({});
+        chiavi.aggiungiCondizione(sub);
+        istruzione.aggiungiJoin(
+            QStringLiteral("JOIN (%1) %2 ON %3").arg(chiavi.testo(), alias, uguaglianze.join(QStringLiteral(" AND "))));
     }
     return istruzione;
 }
@@ -1377,6 +1386,23 @@ bool Dataset::filtrato() const
 void Dataset::aggiungiDettaglioRicerca(Dataset* dettaglio)
 {
     m_dettagliRicerca.append(dettaglio);
+}
+
+std::optional<db::Row> Dataset::leggiRiga(const db::Row& valori)
+{
+    db::Params parametri;
+    IstruzioneSelect istruzione = istruzioneBase(parametri);
+    istruzione.aggiungiCondizione(condizioneChiave(valori, parametri, &istruzione));
+    istruzione.impostaOrdine({});
+    istruzione.limitaPrime(1);
+    db::Statement st(lettura(), istruzione.testo());
+    for (const auto& [nome, valore] : parametri)
+        if (st.hasParameter(nome))
+            st.bind(nome, valore);
+    st.execute();
+    if (!st.next())
+        return std::nullopt;
+    return st.row();
 }
 
 QString Dataset::criteriComeTesto() const

@@ -210,6 +210,10 @@ public:
     void ripristinaCriteri(const QString& testo);
     // Criteria typed on a dataset linked to this one restrict this one to rows having a matching detail.
     void aggiungiDettaglioRicerca(Dataset* dettaglio);
+    // The row of the declared statement (its own parameters included; links, criteria and ordering not) whose
+    // columns hold these values, read by one query on them and kept out of the list: a lookup over a big table
+    // shows its value so. Nothing when no row holds them.
+    [[nodiscard]] std::optional<db::Row> leggiRiga(const db::Row& valori);
 
     // The statement as executed, for printing.
     [[nodiscard]] IstruzioneDati istruzione() const;

@@ -526,6 +526,21 @@ void IstruzioneSelect::sostituisciColonne(const QString& colonne)
 void IstruzioneSelect::aggiungiColonne(const QString& colonne)
 {
     verificaModificabile(false);
+    qualificaStella();
+    m_colonne += QStringLiteral(", ") + colonne;
+    analizzaColonne();
+}
+
+void IstruzioneSelect::aggiungiJoin(const QString& join)
+{
+    verificaModificabile(true);
+    qualificaStella();
+    analizzaColonne();
+    m_from += u' ' + join;
+}
+
+void IstruzioneSelect::qualificaStella()
+{
     const QString q = qualificatore();
     if (!q.isEmpty()) {
         const std::vector<Token> t = significativi(LessicoSql::dividi(m_colonne));
@@ -537,8 +552,6 @@ void IstruzioneSelect::aggiungiColonne(const QString& colonne)
                 m_colonne.replace(t[j].inizio, 1, q + QStringLiteral(".*"));
         }
     }
-    m_colonne += QStringLiteral(", ") + colonne;
-    analizzaColonne();
 }
 
 void IstruzioneSelect::limitaPrime(int righe)

@@ -51,6 +51,9 @@ public:
     void sostituisciColonne(const QString& colonne);
     // Appends to the select list; a plain "*" becomes "qualifier.*", which Firebird needs beside other items.
     void aggiungiColonne(const QString& colonne);
+    // Joins another source to the top-level FROM ("JOIN (SELECT ...) K ON ..."); a plain "*" becomes
+    // "qualifier.*", so the rows keep their own columns only.
+    void aggiungiJoin(const QString& join);
     // "SELECT FIRST n", in place of any FIRST or SKIP the statement had.
     void limitaPrime(int righe);
 
@@ -83,6 +86,7 @@ private:
     void analizzaColonne();
     void analizzaFrom();
     void verificaModificabile(bool condizione) const;
+    void qualificaStella();
     [[nodiscard]] QString qualifica(const QString& qualificatore, const QString& colonna, bool sempre) const;
     [[nodiscard]] QString risolvi(const QString& colonna, const QString& relazione, bool sempre) const;
     [[nodiscard]] const Voce* voce(const QString& colonna) const;

@@ -187,6 +187,16 @@ TEST(IstruzioneSelect, CountsPrefixesAndPrintColumnsAreBuiltOnTheSameClauses)
     EXPECT_EQ(clienti.espressione("COMUNE"), "(SELECT DESCRIZIONE FROM COMUNI WHERE COMUNI.CODICE = CLIENTI.C_COMUNE)");
     EXPECT_TRUE(clienti.derivata("COMUNE"));
     EXPECT_FALSE(clienti.derivata("NOMINATIVO"));
+
+    // A joined source goes after the FROM's own, before WHERE; the rows keep their own columns only.
+    IstruzioneSelect chiavi("SELECT * FROM ARTICOLI WHERE ATTIVO = 'S' ORDER BY DESCRIZIONE");
+    chiavi.aggiungiJoin("JOIN (SELECT DISTINCT C_ARTICOLO AS K FROM ARTICOLI_DETT WHERE MISURA = :M) D ON D.K = "
+                        "ARTICOLI.CODICE");
+    EXPECT_EQ(chiavi.testo(), "SELECT ARTICOLI.* FROM ARTICOLI JOIN (SELECT DISTINCT C_ARTICOLO AS K FROM "
+                              "ARTICOLI_DETT WHERE MISURA = :M) D ON D.K = ARTICOLI.CODICE WHERE ATTIVO = 'S' ORDER "
+                              "BY DESCRIZIONE");
+    EXPECT_THROW(IstruzioneSelect("SELECT * FROM A UNION SELECT * FROM B").aggiungiJoin("JOIN C ON C.X = A.X"),
+                 db::DbError);
 }
 
 TEST(IstruzioneSelect, WhatCannotBeSplitIsLeftAloneAndRefusesEdits)
@@ -626,7 +636,7 @@ TEST_F(IstruzioniSuArchivio, CriteriaOnTheSizesRestrictTheAliasedArticles)
     EXPECT_EQ(valori(articoli, "DESCRIZIONE"), QStringList({"MAGLIA", "MAGLIETTA"})) << "SCARPA has no size S";
     EXPECT_EQ(articoli.conteggio(), 2);
 
-    // A detail named like its master would hide the master inside the sub-query.
+    // The matching keys come from a statement of their own, so a detail may even take its master's alias.
     Dataset omonimo;
     omonimo.impostaSql("SELECT * FROM ARTICOLI_DETT A");
     omonimo.impostaTransazioni(scrittura.get(), lettura.get());
@@ -638,8 +648,28 @@ TEST_F(IstruzioniSuArchivio, CriteriaOnTheSizesRestrictTheAliasedArticles)
     altri.aggiungiDettaglioRicerca(&omonimo);
     altri.apri();
     altri.entraRicerca();
-    omonimo.impostaCriterio("MISURA", "s");
-    EXPECT_THROW(altri.applicaRicerca(), db::DbError);
+    // MAGLIA has two such sizes (L and XL) and still shows once.
+    omonimo.impostaCriterio("MISURA", "*l");
+    altri.impostaCriterio("DESCRIZIONE", "ma");
+    altri.applicaRicerca();
+    altri.ordina("DESCRIZIONE");
+    EXPECT_EQ(valori(altri, "DESCRIZIONE"), QStringList({"MAGLIA"})) << altri.sqlElenco().toStdString();
+    EXPECT_EQ(altri.conteggio(), 1);
+    EXPECT_EQ(altri.colonne(), articoli.colonne().mid(0, altri.colonne().size()))
+        << "the rows keep the articles' own columns only";
+    // The printout takes the statement with the join and orders it again: the same rows.
+    const IstruzioneDati stampa = altri.istruzione();
+    IstruzioneSelect ordinata(stampa.sql);
+    ordinata.ordina(stampa.colonnaOrdine, stampa.discendente);
+    db::Statement st(*lettura, ordinata.testo());
+    for (const auto& [nome, valore] : stampa.parametri)
+        if (st.hasParameter(nome))
+            st.bind(nome, valore);
+    st.execute();
+    QStringList stampate;
+    while (st.next())
+        stampate << st.row().value("DESCRIZIONE").toString();
+    EXPECT_EQ(stampate, QStringList({"MAGLIA"})) << ordinata.testo().toStdString();
 }
 
 // 100,000 articles with a size each, and index statistics as a used archive has them: the lists walk their

@@ -554,6 +554,58 @@ TEST_F(Articoli, LookupsOfferOnlyTheSubCategoriesAndShelvesOfTheChosenOnes)
     EXPECT_EQ(scaffale->currentText(), "SCAFFALE ALTO");
 }
 
+// The suppliers are many: the box shows an article's supplier without reading the supplier list, and the user
+// finds one by typing the beginning of its name.
+TEST_F(Articoli, TheSupplierIsShownByItsKeyAndFoundByTypingItsName)
+{
+    esegui("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 600) DO BEGIN"
+           " INSERT INTO FORNITORI (CODICE, RAGIONESOCIALE) VALUES (:I, 'FORNITORE ' || LPAD(:I, 4, '0'));"
+           " I = I + 1; END END");
+    articolo(1, "ALFA", "C_FORNITORE = 590");
+    articolo(2, "BETA");
+    ASSERT_NO_FATAL_FAILURE(apri());
+    CampoLookup* fornitore = f->lookup("C_FORNITORE");
+    ASSERT_TRUE(fornitore->grande());
+    EXPECT_EQ(fornitore->currentText(), "FORNITORE 0590");
+    EXPECT_LE(f->Fornitori->righeCaricate(), 200) << "the supplier list was not read up to the supplier";
+    tasto(Qt::Key_Down);
+    EXPECT_EQ(f->Articoli->valore("DESCRIZIONE").toString(), "BETA");
+    EXPECT_EQ(fornitore->currentText(), QString());
+
+    tasto(Qt::Key_F2);
+    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Modifica);
+    fornitore->lineEdit()->setFocus();
+    QTest::keyClicks(fornitore->lineEdit(), "fornitore 042");
+    ASSERT_TRUE(fornitore->elenco()->isVisible());
+    ASSERT_EQ(f->Fornitori->caricaTutte(), 10);
+    EXPECT_EQ(f->Fornitori->valoreRiga(0, "RAGIONESOCIALE").toString(), "FORNITORE 0420");
+    for (int i = 0; i < 9; ++i)
+        QTest::keyClick(fornitore->elenco(), Qt::Key_Down);
+    QTest::keyClick(fornitore->elenco(), Qt::Key_Return);
+    EXPECT_FALSE(fornitore->elenco()->isVisible());
+    EXPECT_EQ(fornitore->currentText(), "FORNITORE 0429");
+    tasto(Qt::Key_F5);
+    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << Messaggi::testiMostrati().join('|').toStdString();
+    EXPECT_EQ(leggi("SELECT C_FORNITORE FROM ARTICOLI WHERE CODICE = 2").toInt(), 429);
+    EXPECT_EQ(fornitore->currentText(), "FORNITORE 0429");
+
+    // Searching, the supplier picked the same way restricts the articles to its own.
+    tasto(Qt::Key_F8);
+    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Ricerca);
+    EXPECT_EQ(fornitore->currentText(), QString());
+    fornitore->lineEdit()->setFocus();
+    QTest::keyClicks(fornitore->lineEdit(), "fornitore 0590");
+    ASSERT_TRUE(fornitore->elenco()->isVisible());
+    QTest::keyClick(fornitore->elenco(), Qt::Key_Return);
+    EXPECT_EQ(fornitore->currentText(), "FORNITORE 0590");
+    EXPECT_EQ(f->Articoli->criterio("C_FORNITORE"), "=590");
+    tasto(Qt::Key_F5);
+    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << Messaggi::testiMostrati().join('|').toStdString();
+    ASSERT_EQ(f->griglia()->model()->rowCount(), 1);
+    EXPECT_EQ(f->Articoli->valore("DESCRIZIONE").toString(), "ALFA");
+    EXPECT_EQ(fornitore->currentText(), "FORNITORE 0590");
+}
+
 TEST_F(Articoli, TogglesMovePanelsIntoTheLowerAreaAndBackHome)
 {
     articolo(1, "ALFA");
