@@ -1065,7 +1065,8 @@ void TfrmArticoli::creaPrezziCodificati()
 {
     if (Articoli->stato() != Dataset::Stato::Consultazione)
         return;
-    const int corrente = Articoli->rigaCorrente();
+    // The article to come back to, by key: the list is read again from its first row for the walk.
+    const db::Value corrente = Articoli->valore("CODICE");
     bool riuscito = true;
     try {
         const int articoli = Articoli->caricaTutte();
@@ -1088,7 +1089,11 @@ void TfrmArticoli::creaPrezziCodificati()
     }
     if (Misure->inAttesa())
         Misure->annulla();
-    Articoli->vaiA(std::min(corrente, Articoli->righeCaricate() - 1));
+    try {
+        Articoli->posiziona("CODICE", corrente);
+    } catch (const db::DbError&) {
+        riuscito = false;
+    }
     if (riuscito)
         Messaggi::informazione(this, QStringLiteral("Operazione effettuata con successo"));
     else
