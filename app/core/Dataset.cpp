@@ -18,6 +18,19 @@ QString nomeParametroMaster(const QString& colonna, int indice)
     return QStringLiteral("MLNK_%1_%2").arg(colonna).arg(indice);
 }
 
+// Prepares and runs a statement the dataset built, binding the parameters it names: links and fixed parameters
+// are offered to every statement, and not each one uses them all.
+std::unique_ptr<db::Statement> eseguiIstruzione(db::Transaction& transazione, const QString& sql,
+                                                const db::Params& parametri)
+{
+    auto st = std::make_unique<db::Statement>(transazione, sql);
+    for (const auto& [nome, valore] : parametri)
+        if (st->hasParameter(nome))
+            st->bind(nome, valore);
+    st->execute();
+    return st;
+}
+
 } // namespace
 
 Dataset::Dataset(QObject* parent) : QObject(parent) {}
@@ -276,11 +289,7 @@ void Dataset::esegui(const db::Row* chiaveDaRitrovare)
     m_tratti.clear();
     db::Params parametri;
     const QString sql = costruisciSql(parametri, true);
-    auto st = std::make_unique<db::Statement>(lettura(), sql);
-    for (const auto& [nome, valore] : parametri)
-        if (st->hasParameter(nome))
-            st->bind(nome, valore);
-    st->execute();
+    auto st = eseguiIstruzione(lettura(), sql, parametri);
     m_colonne = st->columns();
     auto nomi = std::make_shared<QStringList>();
     for (const auto& c : m_colonne)
@@ -381,11 +390,7 @@ QString Dataset::sqlTratto(const Tratto& tratto, int prime, db::Params& parametr
 std::unique_ptr<db::Statement> Dataset::apriTratto(const Tratto& tratto, int prime)
 {
     db::Params parametri;
-    auto st = std::make_unique<db::Statement>(lettura(), sqlTratto(tratto, prime, parametri));
-    for (const auto& [nome, valore] : parametri)
-        if (st->hasParameter(nome))
-            st->bind(nome, valore);
-    st->execute();
+    auto st = eseguiIstruzione(lettura(), sqlTratto(tratto, prime, parametri), parametri);
     return st;
 }
 
@@ -776,17 +781,13 @@ QString Dataset::sqlPrefisso(db::Params* parametri, const QString& testo) const
 
 std::optional<db::Row> Dataset::primaChiave(const QString& sql, const db::Params& parametri)
 {
-    db::Statement st(lettura(), sql);
-    for (const auto& [nome, valore] : parametri)
-        if (st.hasParameter(nome))
-            st.bind(nome, valore);
-    st.execute();
-    if (!st.next())
+    const auto st = eseguiIstruzione(lettura(), sql, parametri);
+    if (!st->next())
         return std::nullopt;
     ++m_righeLette;
     std::vector<db::Value> valori;
     for (int i = 0; i < m_chiavi.size(); ++i)
-        valori.push_back(st.value(i));
+        valori.push_back(st->value(i));
     return db::Row(std::make_shared<QStringList>(m_chiavi), std::move(valori));
 }
 
@@ -806,12 +807,8 @@ bool Dataset::posizionaPrefisso(const QString& testo)
 qint64 Dataset::conteggio()
 {
     db::Params parametri;
-    db::Statement st(lettura(), costruisciIstruzione(parametri).testoConteggio());
-    for (const auto& [nome, valore] : parametri)
-        if (st.hasParameter(nome))
-            st.bind(nome, valore);
-    st.execute();
-    return st.next() ? st.value(0).toLongLong() : 0;
+    const auto st = eseguiIstruzione(lettura(), costruisciIstruzione(parametri).testoConteggio(), parametri);
+    return st->next() ? st->value(0).toLongLong() : 0;
 }
 
 // --- values ---
@@ -1014,14 +1011,10 @@ std::optional<db::Row> Dataset::rileggiRiga(const db::Row& chiave)
     } else {
         sql = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(tabella(), condizioneChiave(chiave, parametri));
     }
-    db::Statement st(lettura(), sql);
-    for (const auto& [nome, valore] : parametri)
-        if (st.hasParameter(nome))
-            st.bind(nome, valore);
-    st.execute();
-    if (!st.next())
+    const auto st = eseguiIstruzione(lettura(), sql, parametri);
+    if (!st->next())
         return std::nullopt;
-    const std::optional<db::Row> r = st.row();
+    const std::optional<db::Row> r = st->row();
     // Same columns, same order as the list's own rows.
     std::vector<db::Value> valori;
     for (const QString& nome : *m_nomi)
@@ -1395,14 +1388,10 @@ std::optional<db::Row> Dataset::leggiRiga(const db::Row& valori)
     istruzione.aggiungiCondizione(condizioneChiave(valori, parametri, &istruzione));
     istruzione.impostaOrdine({});
     istruzione.limitaPrime(1);
-    db::Statement st(lettura(), istruzione.testo());
-    for (const auto& [nome, valore] : parametri)
-        if (st.hasParameter(nome))
-            st.bind(nome, valore);
-    st.execute();
-    if (!st.next())
+    const auto st = eseguiIstruzione(lettura(), istruzione.testo(), parametri);
+    if (!st->next())
         return std::nullopt;
-    return st.row();
+    return st->row();
 }
 
 QString Dataset::criteriComeTesto() const

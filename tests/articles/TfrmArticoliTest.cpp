@@ -1046,6 +1046,9 @@ TEST_F(Articoli, ThePhotoIsChosenStraightFromTheNotes)
                     d = fd;
             if (!d)
                 return;
+            // A user types once the dialog has come up and taken the keyboard.
+            if (QApplication::activeWindow() != d)
+                return;
             QWidget* tastiera = QApplication::focusWidget() ? QApplication::focusWidget() : d;
             if (!dialogo) {
                 dialogo = true;
