@@ -6,6 +6,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <limits>
 
 namespace {
 
@@ -35,10 +36,7 @@ std::unique_ptr<db::Statement> eseguiIstruzione(db::Transaction& transazione, co
 
 Dataset::Dataset(QObject* parent) : QObject(parent) {}
 
-Dataset::~Dataset()
-{
-    chiudiCursore();
-}
+Dataset::~Dataset() = default;
 
 QStringList Dataset::maiuscole(const QStringList& l)
 {
@@ -135,11 +133,6 @@ void Dataset::impostaStato(Stato s)
     m_stato = s;
     m_illeggibili.clear();
     emit statoCambiato(s);
-}
-
-void Dataset::chiudiCursore()
-{
-    m_cursore.reset();
 }
 
 // --- building the statement ---
@@ -285,8 +278,7 @@ void Dataset::riapri()
 
 void Dataset::esegui(const db::Row* chiaveDaRitrovare)
 {
-    chiudiCursore();
-    m_tratti.clear();
+    m_avanti = Lettura{};
     db::Params parametri;
     const QString sql = costruisciSql(parametri, true);
     auto st = eseguiIstruzione(lettura(), sql, parametri);
@@ -296,7 +288,9 @@ void Dataset::esegui(const db::Row* chiaveDaRitrovare)
         *nomi << c.name.toUpper();
     m_nomi = nomi;
     m_righe.clear();
-    m_cursore = std::move(st);
+    m_avanti.cursore = std::move(st);
+    m_avanti.aperto = Tratto{{}, {}, m_discendente};
+    m_avanti.perChiave = finestraMobile();
     m_inizioLista = true;
     m_corrente = -1;
     const Stato precedente = m_stato;
@@ -305,7 +299,7 @@ void Dataset::esegui(const db::Row* chiaveDaRitrovare)
     bool ritrovata = false;
     if (chiaveDaRitrovare && finestraMobile())
         if (const auto riga = rileggiRiga(*chiaveDaRitrovare))
-            ritrovata = apriFinestra(*chiaveDaRitrovare, valoreOrdine(*riga), false);
+            ritrovata = apriFinestra(*riga, false);
     if (!ritrovata) {
         leggiBlocco(Blocco);
         if (!m_righe.empty())
@@ -321,8 +315,7 @@ void Dataset::esegui(const db::Row* chiaveDaRitrovare)
 
 void Dataset::chiudi()
 {
-    chiudiCursore();
-    m_tratti.clear();
+    m_avanti = Lettura{};
     m_righe.clear();
     m_inizioLista = true;
     m_corrente = -1;
@@ -340,34 +333,32 @@ bool Dataset::finestraMobile() const
            m_istruzione.riconosciuta() && !m_istruzione.composta();
 }
 
-std::vector<Dataset::Tratto> Dataset::trattiAvanti(const db::Value& valore, bool incluso) const
+std::vector<Dataset::Tratto> Dataset::trattiDopoValore(const db::Value& valore, bool discendente, bool conNulli)
 {
-    const bool d = m_discendente;
-    if (valore.isNull()) {
-        // NULLs are a list's first rows ascending, its last descending.
-        if (incluso)
-            return {d ? Tratto{QStringLiteral("IS NULL"), {}, true} : Tratto{{}, {}, false}};
-        if (d)
-            return {};
-        return {Tratto{QStringLiteral("IS NOT NULL"), {}, false}};
-    }
-    if (!d)
-        return {Tratto{incluso ? QStringLiteral(">=") : QStringLiteral(">"), valore, false}};
-    return {Tratto{incluso ? QStringLiteral("<=") : QStringLiteral("<"), valore, true},
-            Tratto{QStringLiteral("IS NULL"), {}, true}};
+    // NULLs are a list's first rows ascending, its last descending.
+    if (!discendente)
+        return {valore.isNull() ? Tratto{QStringLiteral("IS NOT NULL"), {}, false}
+                                : Tratto{QStringLiteral(">"), valore, false}};
+    if (valore.isNull())
+        return {};
+    std::vector<Tratto> tratti{Tratto{QStringLiteral("<"), valore, true}};
+    if (conNulli)
+        tratti.push_back(Tratto{QStringLiteral("IS NULL"), {}, true, true});
+    return tratti;
 }
 
-std::vector<Dataset::Tratto> Dataset::trattiIndietro(const db::Value& valore) const
+std::vector<Dataset::Tratto> Dataset::trattiDa(const db::Row& riga, bool inclusa, bool discendente) const
 {
-    const bool d = m_discendente;
-    if (valore.isNull()) {
-        if (!d)
-            return {};
-        return {Tratto{QStringLiteral("IS NOT NULL"), {}, false}};
-    }
-    if (!d)
-        return {Tratto{QStringLiteral("<"), valore, true}, Tratto{QStringLiteral("IS NULL"), {}, true}};
-    return {Tratto{QStringLiteral(">"), valore, false}};
+    const db::Value valore = valoreOrdine(riga);
+    std::vector<db::Value> chiave;
+    for (const QString& k : m_chiavi)
+        chiave.push_back(riga.value(k));
+    std::vector<Tratto> tratti{trattoGruppo(valore, discendente)};
+    tratti.front().chiave = db::Row(std::make_shared<QStringList>(m_chiavi), std::move(chiave));
+    tratti.front().inclusa = inclusa;
+    for (Tratto& t : trattiDopoValore(valore, discendente, true))
+        tratti.push_back(std::move(t));
+    return tratti;
 }
 
 QString Dataset::sqlTratto(const Tratto& tratto, int prime, db::Params& parametri) const
@@ -378,10 +369,76 @@ QString Dataset::sqlTratto(const Tratto& tratto, int prime, db::Params& parametr
     if (tratto.operatore.startsWith(QLatin1String("IS")))
         istruzione.aggiungiCondizione(QStringLiteral("%1 %2").arg(espressione, tratto.operatore));
     else if (!tratto.operatore.isEmpty()) {
-        istruzione.aggiungiCondizione(QStringLiteral("%1 %2 :ORDINE_VALORE").arg(espressione, tratto.operatore));
-        parametri.push_back({QStringLiteral("ORDINE_VALORE"), tratto.valore});
+        // Firebird walks an index from a bound inclusive and reads every row equal to it before a strict
+        // comparison drops them: past a value shared by many rows, the next value is asked for where there is one.
+        QString operatore = tratto.operatore;
+        db::Value valore = tratto.valore;
+        if (operatore == QLatin1String(">") || operatore == QLatin1String("<")) {
+            const int passo = operatore == QLatin1String(">") ? 1 : -1;
+            std::optional<db::Value> vicino;
+            switch (valore.type()) {
+            case db::Value::Type::Integer: {
+                // Within the column's own range (2, 4 or 8 bytes).
+                const int byte = std::clamp(infoColonna(m_ordine).length, 2, 8);
+                const qint64 limite = byte >= 8 ? std::numeric_limits<qint64>::max() : (qint64(1) << (byte * 8 - 1)) - 1;
+                const qint64 v = valore.toLongLong();
+                if (passo > 0 ? v < limite : v > -limite)
+                    vicino = db::Value(v + passo);
+                break;
+            }
+            case db::Value::Type::Decimal: {
+                const db::Decimal d = valore.toDecimal();
+                vicino = db::Value(db::Decimal{d.value + passo, d.scale});
+                break;
+            }
+            case db::Value::Type::Date:
+                vicino = db::Value(valore.toDate().addDays(passo));
+                break;
+            default:
+                break;
+            }
+            if (vicino) {
+                operatore += QLatin1Char('=');
+                valore = *vicino;
+            }
+        }
+        istruzione.aggiungiCondizione(QStringLiteral("%1 %2 :ORDINE_VALORE").arg(espressione, operatore));
+        parametri.push_back({QStringLiteral("ORDINE_VALORE"), valore});
     }
-    istruzione.ordina(m_ordine, tratto.discendente, rel);
+    if (!tratto.gruppo) {
+        istruzione.ordina(m_ordine, tratto.discendente, rel);
+    } else if (!tratto.perChiave) {
+        istruzione.impostaOrdine({});
+    } else {
+        // Rows of one value by key; after a row, the keys that follow it: (k1, k2) > (a, b) written so that the
+        // first column's index can bound it (k1 >= a AND (k1 > a OR k2 > b)).
+        const QString verso = tratto.discendente ? QStringLiteral("<") : QStringLiteral(">");
+        QStringList ordine;
+        QStringList alternative;
+        QStringList uguali;
+        for (int i = 0; i < m_chiavi.size(); ++i) {
+            const QString& k = m_chiavi.at(i);
+            const QString e = istruzione.espressione(k, relazione(k));
+            ordine << istruzione.espressioneOrdine(k, relazione(k)) +
+                          (tratto.discendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+            if (!tratto.chiave)
+                continue;
+            const QString nome = QStringLiteral("CHIAVE_%1").arg(i + 1);
+            parametri.push_back({nome, tratto.chiave->value(k)});
+            const bool ultima = i == m_chiavi.size() - 1;
+            const QString op = verso + (ultima && tratto.inclusa ? QStringLiteral("=") : QString());
+            alternative << (uguali + QStringList{QStringLiteral("%1 %2 :%3").arg(e, op, nome)})
+                               .join(QStringLiteral(" AND "));
+            uguali << QStringLiteral("%1 = :%2").arg(e, nome);
+            if (i == 0 && m_chiavi.size() > 1)
+                istruzione.aggiungiCondizione(QStringLiteral("%1 %2= :%3").arg(e, verso, nome));
+        }
+        if (!alternative.isEmpty())
+            istruzione.aggiungiCondizione(alternative.size() == 1
+                                              ? alternative.front()
+                                              : QStringLiteral("(%1)").arg(alternative.join(QStringLiteral(" OR "))));
+        istruzione.impostaOrdine(ordine.join(QStringLiteral(", ")));
+    }
     if (prime > 0)
         istruzione.limitaPrime(prime);
     return istruzione.testo();
@@ -398,62 +455,155 @@ QString Dataset::sqlPrima(db::Params* parametri) const
 {
     if (m_inizioLista || m_righe.empty() || !finestraMobile())
         return {};
-    const std::vector<Tratto> tratti = trattiIndietro(valoreOrdine(m_righe.front()));
-    if (tratti.empty())
-        return {};
-    db::Params propri;
-    return sqlTratto(tratti.front(), Blocco, parametri ? *parametri : propri);
+    for (const Tratto& t : trattiIndietro(m_righe.front()))
+        if (!t.gruppo) {
+            db::Params propri;
+            return sqlTratto(t, Blocco, parametri ? *parametri : propri);
+        }
+    return {};
 }
 
-bool Dataset::leggiAvanti(std::unique_ptr<db::Statement>& cursore, std::vector<Tratto>& tratti, db::Row& riga)
+namespace {
+
+// Keys in the database's order: numbers by value, texts by their characters, dates and times in time.
+int confronta(const db::Value& a, const db::Value& b)
+{
+    using T = db::Value::Type;
+    if (a.isNull() || b.isNull())
+        return int(!a.isNull()) - int(!b.isNull());
+    const auto numero = [](T t) { return t == T::Integer || t == T::Decimal || t == T::Double; };
+    if (a.type() == T::Integer && b.type() == T::Integer) {
+        const qint64 x = a.toLongLong(), y = b.toLongLong();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (numero(a.type()) && numero(b.type())) {
+        const long double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (a.type() == T::Date && b.type() == T::Date) {
+        const QDate x = a.toDate(), y = b.toDate();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if ((a.type() == T::Timestamp || a.type() == T::Date) && (b.type() == T::Timestamp || b.type() == T::Date)) {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return a.toString().compare(b.toString(), Qt::CaseSensitive);
+}
+
+} // namespace
+
+bool Dataset::primaPerChiave(const db::Row& a, const db::Row& b) const
+{
+    for (const QString& k : m_chiavi)
+        if (const int c = confronta(a.value(k), b.value(k)); c != 0)
+            return c < 0;
+    return false;
+}
+
+void Dataset::chiudiGruppo(Lettura& l) const
+{
+    const bool d = l.aperto.discendente;
+    std::stable_sort(l.gruppo.begin(), l.gruppo.end(),
+                     [&](const db::Row& a, const db::Row& b) { return d ? primaPerChiave(b, a) : primaPerChiave(a, b); });
+    // A group read whole keeps only the rows from its stretch's key on.
+    const std::optional<db::Row>& da = l.aperto.gruppo ? l.aperto.chiave : std::nullopt;
+    for (db::Row& r : l.gruppo) {
+        if (da) {
+            const bool prima = d ? primaPerChiave(*da, r) : primaPerChiave(r, *da);
+            if (prima || (!l.aperto.inclusa && stessaChiave(r, *da)))
+                continue;
+        }
+        l.pronte.push_back(std::move(r));
+    }
+    l.gruppo.clear();
+}
+
+Dataset::Tratto Dataset::trattoGruppo(const db::Value& valore, bool discendente) const
+{
+    return Tratto{valore.isNull() ? QStringLiteral("IS NULL") : QStringLiteral("="), valore, discendente, true};
+}
+
+bool Dataset::leggiAvanti(Lettura& l, db::Row& riga)
 {
     for (;;) {
-        if (!cursore) {
-            if (tratti.empty())
-                return false;
-            const Tratto t = tratti.front();
-            tratti.erase(tratti.begin());
-            cursore = apriTratto(t, 0);
-        }
-        if (cursore->next()) {
-            ++m_righeLette;
-            riga = db::Row(m_nomi, cursore->row().values());
+        if (!l.pronte.empty()) {
+            riga = std::move(l.pronte.front());
+            l.pronte.pop_front();
             return true;
         }
-        cursore.reset();
+        if (!l.cursore) {
+            if (!l.gruppo.empty()) {
+                chiudiGruppo(l);
+                continue;
+            }
+            if (l.tratti.empty())
+                return false;
+            l.aperto = l.tratti.front();
+            l.tratti.erase(l.tratti.begin());
+            l.cursore = apriTratto(l.aperto, 0);
+        }
+        if (!l.cursore->next()) {
+            l.cursore.reset();
+            continue;
+        }
+        ++m_righeLette;
+        db::Row r(m_nomi, l.cursore->row().values());
+        if (!l.perChiave || (l.aperto.gruppo && l.aperto.perChiave)) {
+            l.pronte.push_back(std::move(r));
+            continue;
+        }
+        if (l.aperto.gruppo) {
+            l.gruppo.push_back(std::move(r));
+            if (int(l.gruppo.size()) > Blocco) {
+                // Too many to hold: the group again, in key order from its key on.
+                l.grandi.push_back(l.aperto.valore);
+                l.gruppo.clear();
+                l.cursore.reset();
+                Tratto t = l.aperto;
+                t.perChiave = true;
+                l.tratti.insert(l.tratti.begin(), std::move(t));
+            }
+            continue;
+        }
+        // A stretch over values gives the rows of one value in no order one can rely on: they wait until the
+        // next value comes, and are put in key order.
+        if (!l.gruppo.empty() && valoreOrdine(r) != valoreOrdine(l.gruppo.front()))
+            chiudiGruppo(l);
+        l.gruppo.push_back(std::move(r));
+        if (int(l.gruppo.size()) > Blocco) {
+            // More than a block share the value: read them again as a group, by key and in blocks, then go on
+            // with the values after it.
+            const db::Value valore = valoreOrdine(l.gruppo.front());
+            l.grandi.push_back(valore);
+            l.gruppo.clear();
+            l.cursore.reset();
+            std::vector<Tratto> seguito{trattoGruppo(valore, l.aperto.discendente)};
+            seguito.front().perChiave = true;
+            for (Tratto& t : trattiDopoValore(valore, l.aperto.discendente, l.aperto.operatore.isEmpty()))
+                seguito.push_back(std::move(t));
+            l.tratti.insert(l.tratti.begin(), std::make_move_iterator(seguito.begin()),
+                            std::make_move_iterator(seguito.end()));
+        }
     }
 }
 
-std::vector<db::Row> Dataset::leggiIndietro(const std::vector<Tratto>& tratti, int quante, bool& fine)
+std::vector<db::Row> Dataset::leggiIndietro(std::vector<Tratto> tratti, int quante, bool& fine)
 {
+    Lettura l;
+    l.tratti = std::move(tratti);
     std::vector<db::Row> righe;
-    for (const Tratto& t : tratti) {
-        auto st = apriTratto(t, quante - int(righe.size()));
-        while (int(righe.size()) < quante && st->next()) {
-            ++m_righeLette;
-            righe.emplace_back(m_nomi, st->row().values());
-        }
-        if (int(righe.size()) >= quante)
-            break;
-    }
+    db::Row r;
+    while (int(righe.size()) < quante && leggiAvanti(l, r))
+        righe.push_back(std::move(r));
+    // Whether the list goes on, so that a list's first row is known as such when it arrives: one row more of the
+    // open cursor, or the first row of each stretch still to open (the reading ends here: its order is no matter).
     fine = int(righe.size()) < quante;
-    if (fine || righe.empty())
-        return righe;
-    // Equal ordering values come in no order one can rely on from one query to the next: the whole group of the
-    // last value is taken, so that the window ends between two values, never inside one.
-    const db::Value ultimo = valoreOrdine(righe.back());
-    auto st = apriTratto(
-        Tratto{ultimo.isNull() ? QStringLiteral("IS NULL") : QStringLiteral("="), ultimo, tratti.front().discendente},
-        0);
-    const size_t lette = righe.size();
-    while (st->next()) {
+    if (!fine && l.pronte.empty() && l.gruppo.empty()) {
+        fine = !(l.cursore && l.cursore->next());
+        for (size_t i = 0; fine && i < l.tratti.size(); ++i)
+            fine = !apriTratto(l.tratti[i], 1)->next();
         ++m_righeLette;
-        db::Row r(m_nomi, st->row().values());
-        bool presente = false;
-        for (size_t i = lette; i-- > 0 && !presente && valoreOrdine(righe[i]) == ultimo;)
-            presente = stessaChiave(righe[i], r);
-        if (!presente)
-            righe.push_back(std::move(r));
     }
     return righe;
 }
@@ -463,11 +613,10 @@ int Dataset::leggiBlocco(int quante)
     const int prima = int(m_righe.size());
     try {
         db::Row r;
-        while (quante-- > 0 && leggiAvanti(m_cursore, m_tratti, r))
+        while (quante-- > 0 && leggiAvanti(m_avanti, r))
             m_righe.push_back(std::move(r));
     } catch (const db::DbError&) {
-        chiudiCursore();
-        m_tratti.clear();
+        m_avanti = Lettura{};
         throw;
     }
     const int dopo = int(m_righe.size());
@@ -493,7 +642,7 @@ int Dataset::caricaPrima(int quante)
     if (m_inizioLista || m_righe.empty() || !finestraMobile() || inAttesa() || m_stato == Stato::Ricerca)
         return 0;
     bool fine = false;
-    std::vector<db::Row> righe = leggiIndietro(trattiIndietro(valoreOrdine(m_righe.front())), quante, fine);
+    std::vector<db::Row> righe = leggiIndietro(trattiIndietro(m_righe.front()), quante, fine);
     m_inizioLista = fine;
     if (righe.empty())
         return 0;
@@ -509,41 +658,39 @@ void Dataset::togliSopra()
 {
     if (!finestraMobile() || inAttesa() || int(m_righe.size()) <= FinestraMassima)
         return;
-    // Whole groups of equal values: the rows before the window are read again strictly before the first value.
-    size_t via = m_righe.size() - size_t(FinestraMassima);
-    while (via < m_righe.size() && valoreOrdine(m_righe[via]) == valoreOrdine(m_righe[via - 1]))
-        ++via;
-    if (via >= m_righe.size() - 1)
-        return;
+    // The rows before the window are read again by the reverse ordering from its first row.
+    const size_t via = m_righe.size() - size_t(FinestraMassima);
     emit righeDaTogliere(0, int(via) - 1);
     m_righe.erase(m_righe.begin(), m_righe.begin() + std::ptrdiff_t(via));
     m_inizioLista = false;
     const bool corrente = m_corrente < int(via);
     m_corrente = std::max(m_corrente - int(via), 0);
     emit righeTolte(0, int(via) - 1);
-    if (corrente)
+    if (corrente) {
+        m_spostataDalTaglio = true;
         emit rigaCambiata();
+        m_spostataDalTaglio = false;
+    }
 }
 
 void Dataset::togliSotto()
 {
     if (!finestraMobile() || inAttesa() || int(m_righe.size()) <= FinestraMassima)
         return;
-    size_t resta = size_t(FinestraMassima);
-    while (resta > 1 && valoreOrdine(m_righe[resta]) == valoreOrdine(m_righe[resta - 1]))
-        --resta;
-    if (resta <= 1)
-        return;
+    const size_t resta = size_t(FinestraMassima);
     const int tolte = int(m_righe.size() - resta);
     emit righeDaTogliere(int(resta), int(resta) + tolte - 1);
     m_righe.erase(m_righe.begin() + std::ptrdiff_t(resta), m_righe.end());
-    chiudiCursore();
-    m_tratti = trattiAvanti(valoreOrdine(m_righe.back()), false);
+    m_avanti = Lettura{};
+    m_avanti.tratti = trattiAvanti(m_righe.back(), false);
     const bool corrente = m_corrente >= int(resta);
     m_corrente = std::min(m_corrente, int(resta) - 1);
     emit righeTolte(int(resta), int(resta) + tolte - 1);
-    if (corrente)
+    if (corrente) {
+        m_spostataDalTaglio = true;
         emit rigaCambiata();
+        m_spostataDalTaglio = false;
+    }
 }
 
 int Dataset::caricaTutte()
@@ -601,8 +748,7 @@ void Dataset::ultimo()
     // The list read backwards from its end, by the reverse ordering.
     bool fine = false;
     std::vector<db::Row> righe = leggiIndietro({Tratto{{}, {}, !m_discendente}}, Blocco, fine);
-    chiudiCursore();
-    m_tratti.clear();
+    m_avanti = Lettura{};
     m_righe.assign(std::make_move_iterator(righe.rbegin()), std::make_move_iterator(righe.rend()));
     m_inizioLista = fine;
     m_corrente = int(m_righe.size()) - 1;
@@ -630,38 +776,37 @@ int Dataset::indiceChiave(const db::Row& chiave, int da) const
     return -1;
 }
 
-bool Dataset::apriFinestra(const db::Row& chiave, const db::Value& valore, bool avvisa)
+bool Dataset::apriFinestra(const db::Row& riga, bool avvisa)
 {
-    // Forwards from the row's ordering value: the whole group of equal values comes first, the row among them.
-    std::unique_ptr<db::Statement> cursore;
-    std::vector<Tratto> tratti = trattiAvanti(valore, true);
-    std::vector<db::Row> dopo;
-    int trovata = -1;
+    // Forwards from the row itself (its value's rows by key from its key on, then the values after it), and
+    // backwards from it: no reading starts before the row, however many rows share its value.
+    return apriFinestra(trattiAvanti(riga, true), trattiIndietro(riga),
+                        [&](const db::Row& r) { return stessaChiave(r, riga); }, avvisa);
+}
+
+bool Dataset::apriFinestra(std::vector<Tratto> avanti, std::vector<Tratto> indietro,
+                           const std::function<bool(const db::Row&)>& giusta, bool avvisa)
+{
+    Lettura l;
+    l.tratti = std::move(avanti);
     db::Row r;
-    while (leggiAvanti(cursore, tratti, r)) {
-        if (trovata < 0 && valoreOrdine(r) != valore)
-            return false; // past the group: the list (its links, its criteria) has no such row
+    if (!leggiAvanti(l, r) || !giusta(r))
+        return false; // the list (its links, its criteria) has no such row
+    std::vector<db::Row> dopo;
+    dopo.push_back(std::move(r));
+    while (int(dopo.size()) <= Blocco && leggiAvanti(l, r))
         dopo.push_back(std::move(r));
-        if (trovata < 0) {
-            bool uguale = true;
-            for (int k = 0; k < chiave.size() && uguale; ++k)
-                uguale = dopo.back().value(chiave.names().at(k)) == chiave.value(k);
-            if (uguale)
-                trovata = int(dopo.size()) - 1;
-        }
-        if (trovata >= 0 && int(dopo.size()) - trovata >= Blocco)
-            break;
-    }
-    if (trovata < 0)
-        return false;
+    // A group found too big to hold forwards is read backwards by key at once.
+    for (Tratto& t : indietro)
+        if (t.gruppo && std::find(l.grandi.begin(), l.grandi.end(), t.valore) != l.grandi.end())
+            t.perChiave = true;
     bool fine = false;
-    std::vector<db::Row> prima = leggiIndietro(trattiIndietro(valore), Blocco / 2, fine);
-    m_cursore = std::move(cursore);
-    m_tratti = std::move(tratti);
+    std::vector<db::Row> prima = leggiIndietro(std::move(indietro), Blocco / 2, fine);
+    m_avanti = std::move(l);
     m_righe.assign(std::make_move_iterator(prima.rbegin()), std::make_move_iterator(prima.rend()));
-    m_righe.insert(m_righe.end(), std::make_move_iterator(dopo.begin()), std::make_move_iterator(dopo.end()));
     m_inizioLista = fine;
-    m_corrente = int(prima.size()) + trovata;
+    m_corrente = int(m_righe.size());
+    m_righe.insert(m_righe.end(), std::make_move_iterator(dopo.begin()), std::make_move_iterator(dopo.end()));
     if (avvisa) {
         emit righeAzzerate();
         emit rigaCambiata();
@@ -699,6 +844,16 @@ bool Dataset::posiziona(const QString& colonna, const db::Value& valore)
     const QString nome = colonna.toUpper();
     if (m_chiavi == QStringList{nome})
         return posizionaChiave(db::Row(std::make_shared<QStringList>(m_chiavi), {valore}));
+    if (nome == m_ordine.toUpper()) {
+        // The value's first row by key, and the values before it backwards: through the column's index.
+        if (inAttesa() || m_stato == Stato::Ricerca)
+            return false;
+        std::vector<Tratto> avanti{trattoGruppo(valore, m_discendente)};
+        for (Tratto& t : trattiDopoValore(valore, m_discendente, true))
+            avanti.push_back(std::move(t));
+        return apriFinestra(std::move(avanti), trattiDopoValore(valore, !m_discendente, true),
+                            [&](const db::Row& r) { return valoreOrdine(r) == valore; }, true);
+    }
     db::Params parametri;
     QString sql;
     {
@@ -739,7 +894,7 @@ bool Dataset::posizionaChiave(const db::Row& chiave)
     const auto riga = rileggiRiga(chiave);
     if (!riga)
         return false;
-    return apriFinestra(chiave, valoreOrdine(*riga));
+    return apriFinestra(*riga);
 }
 
 QString Dataset::sqlElenco(db::Params* parametri) const
@@ -748,18 +903,26 @@ QString Dataset::sqlElenco(db::Params* parametri) const
     return costruisciSql(parametri ? *parametri : propri, true);
 }
 
-QString Dataset::sqlPrimaChiave(db::Params& parametri, const QString& condizione) const
+QString Dataset::sqlPrimaChiave(db::Params& parametri, const QString& condizione, bool soloValore) const
 {
     IstruzioneSelect istruzione = costruisciIstruzione(parametri);
     const QString espressione = istruzione.espressione(m_ordine, relazione(m_ordine));
     istruzione.aggiungiCondizione(condizione);
-    // The ordering by the column's expression: a derived column's name leaves the select list with the key.
-    istruzione.impostaOrdine(espressione + (m_discendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
-    // Only the key of the first row is needed: the index on the ordering column finds it. A DISTINCT keeps its
-    // list, after the key, so that its rows and their ordering stay the same.
+    // The ordering by the column's expression (a derived column's name leaves the select list with the key), then
+    // by key as the list has it; `soloValore`: the first row's ordering value, by the index on the column.
+    const QString verso = m_discendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    QStringList ordine{espressione + verso};
     QStringList chiavi;
-    for (const QString& k : m_chiavi)
+    for (const QString& k : m_chiavi) {
         chiavi << istruzione.espressione(k, relazione(k));
+        ordine << istruzione.espressioneOrdine(k, relazione(k)) + verso;
+    }
+    if (soloValore) {
+        ordine = QStringList{ordine.front()};
+        chiavi = QStringList{espressione};
+    }
+    istruzione.impostaOrdine(ordine.join(QStringLiteral(", ")));
+    // A DISTINCT keeps its list, after the key, so that its rows and their ordering stay the same.
     if (istruzione.distinta())
         chiavi << istruzione.colonne();
     istruzione.sostituisciColonne(chiavi.join(QStringLiteral(", ")));
@@ -774,7 +937,7 @@ QString Dataset::sqlPrefisso(db::Params* parametri, const QString& testo) const
     db::Params base;
     const QString espressione = costruisciIstruzione(base).espressione(m_ordine, relazione(m_ordine));
     const QString campo = maiuscola(m_ordine) ? espressione : QStringLiteral("UPPER(%1)").arg(espressione);
-    const QString sql = sqlPrimaChiave(p, QStringLiteral("%1 STARTING WITH :PREFISSO").arg(campo));
+    const QString sql = sqlPrimaChiave(p, QStringLiteral("%1 STARTING WITH :PREFISSO").arg(campo), true);
     p.push_back({QStringLiteral("PREFISSO"), testo.toUpper()});
     return sql;
 }
@@ -799,9 +962,13 @@ bool Dataset::posizionaPrefisso(const QString& testo)
         primo();
         return true;
     }
+    // The first value with the prefix, by the index on the column; then that value's first row.
     db::Params parametri;
-    const auto chiave = primaChiave(sqlPrefisso(&parametri, testo), parametri);
-    return chiave && posizionaChiave(*chiave);
+    const auto st = eseguiIstruzione(lettura(), sqlPrefisso(&parametri, testo), parametri);
+    if (!st->next())
+        return false;
+    ++m_righeLette;
+    return posiziona(m_ordine, st->value(0));
 }
 
 qint64 Dataset::conteggio()

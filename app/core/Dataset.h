@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -109,7 +110,7 @@ public:
     // window. Lists without ordering or key hold every row they read, from the first.
     // Rows held; more may follow (lazily, as a list scrolls).
     [[nodiscard]] int righeCaricate() const { return int(m_righe.size()); }
-    [[nodiscard]] bool altreRighe() const { return m_cursore != nullptr || !m_tratti.empty(); }
+    [[nodiscard]] bool altreRighe() const { return !m_avanti.finita(); }
     // Rows of the list stand before the first row held.
     [[nodiscard]] bool altrePrima() const { return !m_inizioLista; }
     // Fetches up to `quante` more rows at the end; returns how many arrived. Nothing is dropped: for work that
@@ -117,7 +118,7 @@ public:
     int caricaAltre(int quante);
     // The same as a list scrolls on: rows far above are dropped (righeTolte), the current row among them.
     int scorriAvanti(int quante);
-    // Fetches up to `quante` rows before the first one held (more when they share its ordering value); returns
+    // Fetches up to `quante` rows before the first one held; returns
     // how many arrived, put before the others (righeAnteposte). Rows far below may be dropped.
     int caricaPrima(int quante);
     // Every row from the list's first, for work that goes through the whole list.
@@ -130,6 +131,9 @@ public:
     void successivo();
     // The list's last row, read by the reverse ordering: the rows before it are not read.
     void ultimo();
+    // While rigaCambiata() is emitted because the current row was among rows dropped far from where the list
+    // is being looked at: the row moved to the nearest one held, and views need not bring it into sight.
+    [[nodiscard]] bool rigaSpostataDalTaglio() const { return m_spostataDalTaglio; }
     [[nodiscard]] bool primaRiga() const { return m_inizioLista && m_corrente <= 0; }
     [[nodiscard]] bool ultimaRiga() const { return !altreRighe() && m_corrente >= int(m_righe.size()) - 1; }
     // Moves to the first row whose column equals the value; false (and no move) when none.
@@ -144,10 +148,10 @@ public:
     [[nodiscard]] qint64 righeLette() const { return m_righeLette; }
     // The statement the list runs (links, criteria and ordering included), to check its plan.
     [[nodiscard]] QString sqlElenco(db::Params* parametri = nullptr) const;
-    // The statement caricaPrima() runs first, to read the rows before the first one held by the reverse ordering,
-    // to check its plan; empty when no row stands before.
+    // The statement caricaPrima() runs to read the values before the first row's by the reverse ordering (after
+    // the rows sharing the first row's value), to check its plan; empty when no row stands before.
     [[nodiscard]] QString sqlPrima(db::Params* parametri = nullptr) const;
-    // The statement posizionaPrefisso() runs, to check its plan.
+    // The statement posizionaPrefisso() runs first (the first value with the prefix), to check its plan.
     [[nodiscard]] QString sqlPrefisso(db::Params* parametri = nullptr, const QString& testo = {}) const;
     // How many rows the list has, counted by the database without reading them.
     [[nodiscard]] qint64 conteggio();
@@ -269,44 +273,85 @@ private:
                              const IstruzioneSelect* istruzione = nullptr) const;
     void seguiMaster();
     void seguiSeLegato(const QSet<QString>& colonne);
-    void chiudiCursore();
     db::Transaction& lettura();
 
+    // The list's order is its ordering column, then its key: rows sharing an ordering value follow each other by
+    // key, so any row is a place the list can be cut at and read again from, however many rows share its value.
     // One statement of a stretch of the list: rows whose ordering column compares with `valore` by `operatore`
-    // (">", ">=", "<", "<=", "=", "IS NULL", "IS NOT NULL"; empty: every row), ordered by it.
+    // (">", ">=", "<", "<=", "IS NOT NULL"; empty: every row), ordered by it; or, for a group (`gruppo`), the rows
+    // whose ordering column is `valore` ("=" or "IS NULL"), in key order, after (or before) `chiave` when given.
+    // A group is first read as it comes, through the column's index, and put in key order here; one larger than a
+    // block is read again ordered by key (`perChiave`): the database then walks the key's index.
     struct Tratto
     {
         QString operatore;
         db::Value valore;
         bool discendente = false;
+        bool gruppo = false;
+        std::optional<db::Row> chiave;
+        bool inclusa = false; // the row with `chiave` is part of the stretch
+        bool perChiave = false;
+    };
+    // A reading of the list in one direction: the open cursor, the stretches still to open, rows ready and the rows
+    // of an ordering value still arriving from a stretch over values (they are put in key order once all came,
+    // and read again as a group of their own, by key and in blocks, when there are more than a block of them).
+    struct Lettura
+    {
+        std::unique_ptr<db::Statement> cursore;
+        Tratto aperto;
+        std::vector<Tratto> tratti;
+        std::deque<db::Row> pronte;
+        std::vector<db::Row> gruppo;
+        bool perChiave = true; // rows of one ordering value are put in key order
+        std::vector<db::Value> grandi; // values found shared by more than a block of rows
+        [[nodiscard]] bool finita() const { return !cursore && tratti.empty() && pronte.empty() && gruppo.empty(); }
     };
     // The window can move: an ordering column, a key, and a statement whose conditions can be added to.
     [[nodiscard]] bool finestraMobile() const;
     // Firebird puts NULLs first ascending and last descending: the reverse ordering gives exactly the reverse list.
-    // The rows from `valore` on (`incluso`) or after it, in the list's order.
-    [[nodiscard]] std::vector<Tratto> trattiAvanti(const db::Value& valore, bool incluso) const;
-    // The rows before `valore`, in the reverse order.
-    [[nodiscard]] std::vector<Tratto> trattiIndietro(const db::Value& valore) const;
+    // The rows from the row `riga` on (`inclusa`) or after it, in the order `discendente`.
+    [[nodiscard]] std::vector<Tratto> trattiDa(const db::Row& riga, bool inclusa, bool discendente) const;
+    // The rows whose ordering value comes after `valore` in the order `discendente`; `conNulli`: the NULLs too
+    // when they come after it.
+    [[nodiscard]] static std::vector<Tratto> trattiDopoValore(const db::Value& valore, bool discendente,
+                                                              bool conNulli);
+    [[nodiscard]] std::vector<Tratto> trattiAvanti(const db::Row& riga, bool inclusa) const
+    {
+        return trattiDa(riga, inclusa, m_discendente);
+    }
+    // The rows before `riga`, in the reverse order.
+    [[nodiscard]] std::vector<Tratto> trattiIndietro(const db::Row& riga) const
+    {
+        return trattiDa(riga, false, !m_discendente);
+    }
     // `prime`: at most that many rows (0: all).
     QString sqlTratto(const Tratto& tratto, int prime, db::Params& parametri) const;
     std::unique_ptr<db::Statement> apriTratto(const Tratto& tratto, int prime);
-    // The next row of the forward reading: the cursor, then the stretches still to open.
-    bool leggiAvanti(std::unique_ptr<db::Statement>& cursore, std::vector<Tratto>& tratti, db::Row& riga);
-    // Up to `quante` rows of the stretches, in their order, completed with every row that shares the last one's
-    // ordering value, so that the next reading can start strictly after it. `fine`: the stretches ran out.
-    std::vector<db::Row> leggiIndietro(const std::vector<Tratto>& tratti, int quante, bool& fine);
+    // The next row of a reading.
+    bool leggiAvanti(Lettura& lettura, db::Row& riga);
+    void chiudiGruppo(Lettura& lettura) const;
+    [[nodiscard]] bool primaPerChiave(const db::Row& a, const db::Row& b) const;
+    // Up to `quante` rows of the stretches, in their order. `fine`: no row follows them.
+    std::vector<db::Row> leggiIndietro(std::vector<Tratto> tratti, int quante, bool& fine);
     int leggiBlocco(int quante);
     [[nodiscard]] int indiceChiave(const db::Row& chiave, int da = 0) const;
     [[nodiscard]] bool stessaChiave(const db::Row& a, const db::Row& b) const;
     [[nodiscard]] db::Value valoreOrdine(const db::Row& riga) const { return riga.value(m_ordine); }
-    // Opens the window on the row with `chiave`, whose ordering value is `valore`; false when the list has no
-    // such row, and then nothing changed. `avvisa`: the views and linked datasets are told.
-    bool apriFinestra(const db::Row& chiave, const db::Value& valore, bool avvisa = true);
-    // Drops rows beyond the window's bound, whole groups of equal ordering values, from the top or the bottom.
+    // Opens the window on the row `riga` (its key and ordering value, as the database has them now); false when
+    // the list has no such row, and then nothing changed. `avvisa`: the views and linked datasets are told.
+    bool apriFinestra(const db::Row& riga, bool avvisa = true);
+    // Opens the window on the first row of the stretches `avanti` when `giusta` accepts it, with the rows of
+    // `indietro` before it.
+    bool apriFinestra(std::vector<Tratto> avanti, std::vector<Tratto> indietro,
+                      const std::function<bool(const db::Row&)>& giusta, bool avvisa);
+    [[nodiscard]] Tratto trattoGruppo(const db::Value& valore, bool discendente) const;
+    // Drops rows beyond the window's bound, from the top or the bottom.
     void togliSopra();
     void togliSotto();
-    // "SELECT FIRST 1 <key>" of the first row, in the list's order, meeting `condizione`.
-    [[nodiscard]] QString sqlPrimaChiave(db::Params& parametri, const QString& condizione) const;
+    // "SELECT FIRST 1 <key>" of the first row, in the list's order, meeting `condizione`; `soloValore`: its
+    // ordering value instead, found by the ordering alone.
+    [[nodiscard]] QString sqlPrimaChiave(db::Params& parametri, const QString& condizione,
+                                         bool soloValore = false) const;
     std::optional<db::Row> primaChiave(const QString& sql, const db::Params& parametri);
 
     IstruzioneSelect m_istruzione;
@@ -341,11 +386,11 @@ private:
     std::vector<db::Row> m_righe;
     std::vector<db::ColumnInfo> m_colonne;
     std::shared_ptr<const QStringList> m_nomi;
-    std::unique_ptr<db::Statement> m_cursore;
-    // The stretches that follow the cursor's, opened in turn as the list scrolls on.
-    std::vector<Tratto> m_tratti;
+    // The reading after the last row held, continued as the list scrolls on.
+    Lettura m_avanti;
     // The first row held is the list's first.
     bool m_inizioLista = true;
+    bool m_spostataDalTaglio = false;
     qint64 m_righeLette = 0;
     int m_corrente = -1;
     db::Row m_buffer;

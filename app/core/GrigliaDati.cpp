@@ -98,8 +98,14 @@ void GrigliaDati::seguiDataset()
     }
     if (currentIndex().row() != riga) {
         const int colonna = std::max(currentIndex().column(), 0);
+        // The current row moved because the rows it stood among were dropped: the list stays where the user
+        // scrolled it, which may be far from that row.
+        const bool segui = hasAutoScroll();
+        if (dataset()->rigaSpostataDalTaglio())
+            setAutoScroll(false);
         selectionModel()->setCurrentIndex(m_modello->index(riga, colonna),
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        setAutoScroll(segui);
     }
 }
 

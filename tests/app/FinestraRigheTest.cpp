@@ -14,39 +14,42 @@
 
 namespace {
 
-// What a list may hold at most: its window, and a group of equal ordering values that cannot be split.
+// What a list may hold at most, however many rows share one ordering value.
 constexpr int Finestra = 1000;
-// The largest group of equal names below: it spans more than a block of rows.
-constexpr int GruppoGrande = 257;
+constexpr int Blocco = 200;
+// What reaching a row may read: a block from the row on, half a block before it, and, where a group of equal values
+// larger than a block is met, the block read to find that out and read again by key.
+constexpr int Raggiungere = Blocco + Blocco / 2 + 2 * (Blocco + 1) + 4;
 
 struct Riga
 {
     int id;
-    db::Value nome;
+    db::Value valore; // the list's ordering value
 };
 
-// The rows of a list, in its order, hold their ordering values in that order: ascending with NULLs first, or
-// descending with NULLs last.
+// The rows of a list are in its order: by the ordering value, ascending with NULLs first or descending with NULLs
+// last, then by key the same way.
 ::testing::AssertionResult inOrdine(const std::vector<Riga>& righe, bool discendente)
 {
     for (size_t i = 1; i < righe.size(); ++i) {
-        const db::Value& a = righe[i - 1].nome;
-        const db::Value& b = righe[i].nome;
-        bool giusto;
-        if (!discendente)
-            giusto = a.isNull() || (!b.isNull() && a.toString() <= b.toString());
-        else
-            giusto = b.isNull() || (!a.isNull() && a.toString() >= b.toString());
-        if (!giusto)
-            return ::testing::AssertionFailure() << "row " << i << ": " << a.toString().toStdString() << " then "
-                                                 << b.toString().toStdString() << " (ID " << righe[i].id << ")";
+        const Riga& a = righe[i - 1];
+        const Riga& b = righe[i];
+        const auto minore = [](const Riga& x, const Riga& y) {
+            if (x.valore != y.valore)
+                return x.valore.isNull() || (!y.valore.isNull() && x.valore.toString() < y.valore.toString());
+            return x.id < y.id;
+        };
+        if (!(discendente ? minore(b, a) : minore(a, b)))
+            return ::testing::AssertionFailure() << "row " << i << ": " << a.valore.toString().toStdString() << " ("
+                                                 << a.id << ") then " << b.valore.toString().toStdString() << " ("
+                                                 << b.id << ")";
     }
     return ::testing::AssertionSuccess();
 }
 
 Riga riga(const Dataset& d, int i)
 {
-    return {d.valoreRiga(i, "ID").toInt(), d.valoreRiga(i, "NOME")};
+    return {d.valoreRiga(i, "ID").toInt(), d.valoreRiga(i, d.colonnaOrdine())};
 }
 
 std::vector<Riga> finestra(const Dataset& d)
@@ -80,8 +83,9 @@ qint64 recordLetti(db::Connection& connessione)
     return r ? r->value(0).toLongLong() : -1;
 }
 
-// 3,000 names in groups of 7 equal ones, one group of 257 (more than a block), and 50 NULLs, with ascending and
-// descending indexes on the name as the big archives have them.
+// 3,000 names in groups of 7 equal ones, one group of 257 (more than a block), and 50 NULLs; and a category that
+// splits them in two groups each larger than a window (1,402 "A", 1,498 "B") and 100 NULLs. Ascending and
+// descending indexes on both, as the big archives have them.
 class FinestraRighe : public ::testing::Test
 {
 protected:
@@ -90,24 +94,30 @@ protected:
         REQUIRE_TEST_DATABASE();
         database = std::make_unique<TestDatabase>();
         db::Transaction ddl(database->connection());
-        ddl.execute("CREATE TABLE PROVA_RIGHE (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20))");
+        ddl.execute("CREATE TABLE PROVA_RIGHE (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20), GRUPPO CHAR(1))");
         ddl.execute("CREATE INDEX IX_PROVA_RIGHE_NOME ON PROVA_RIGHE (NOME)");
         ddl.execute("CREATE DESCENDING INDEX IX_PROVA_RIGHE_NOME_DESC ON PROVA_RIGHE (NOME)");
+        ddl.execute("CREATE INDEX IX_PROVA_RIGHE_GRUPPO ON PROVA_RIGHE (GRUPPO)");
+        ddl.execute("CREATE DESCENDING INDEX IX_PROVA_RIGHE_GRUPPO_DESC ON PROVA_RIGHE (GRUPPO)");
         ddl.commit();
-        ddl.execute("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 3000) DO BEGIN"
-                    " INSERT INTO PROVA_RIGHE (ID, NOME) VALUES (:I, CASE WHEN :I > 2950 THEN NULL"
-                    " WHEN :I > 2700 THEN 'N0200' ELSE 'N' || LPAD(:I / 7, 4, '0') END); I = I + 1; END END");
+        // Rows are inserted in an order other than their key's, as a used archive has them.
+        ddl.execute("EXECUTE BLOCK AS DECLARE N INTEGER = 0; DECLARE I INTEGER; BEGIN WHILE (N < 3000) DO BEGIN"
+                    " I = MOD(N * 1297, 3000) + 1;"
+                    " INSERT INTO PROVA_RIGHE (ID, NOME, GRUPPO) VALUES (:I, CASE WHEN :I > 2950 THEN NULL"
+                    " WHEN :I > 2700 THEN 'N0200' ELSE 'N' || LPAD(:I / 7, 4, '0') END,"
+                    " CASE WHEN MOD(:I, 30) = 0 THEN NULL WHEN :I <= 1450 THEN 'A' ELSE 'B' END); N = N + 1; END END");
         ddl.commit();
         scrittura = std::make_unique<db::Transaction>(database->connection());
         lettura = std::make_unique<db::Transaction>(database->connection(), db::TransactionOptions{.readOnly = true});
     }
-    std::unique_ptr<Dataset> dataset(bool discendente, const char* sql = "SELECT * FROM PROVA_RIGHE FOR UPDATE")
+    std::unique_ptr<Dataset> dataset(bool discendente, const char* sql = "SELECT * FROM PROVA_RIGHE FOR UPDATE",
+                                     const char* ordine = "NOME")
     {
         auto d = std::make_unique<Dataset>();
         d->impostaSql(sql);
         d->impostaChiavi({"ID"});
         d->impostaTransazioni(scrittura.get(), lettura.get());
-        d->ordina("NOME", discendente);
+        d->ordina(ordine, discendente);
         d->apri();
         return d;
     }
@@ -118,34 +128,44 @@ protected:
 
 // A window opened on any row, grown upwards to the list's first row and downwards to its last, gives every row
 // once and in order: no row lost or repeated at the seam of the two readings, inside a group of equal names
-// larger than a block, or among the NULLs.
+// larger than a block or groups larger than the window, or among the NULLs. Reaching the row and each step read a
+// bounded number of rows, and the rows held stay bounded, however many rows share a value.
 TEST_F(FinestraRighe, WindowsOpenedOnAnyRowGrowIntoTheWholeListInOrder)
 {
     const struct
     {
+        const char* ordine;
         const char* nome;
         int id;
     } righe[] = {
-        {"first of the names", 1},
-        {"in the middle", 1501},
-        {"inside the group larger than a block", 2800},
-        {"first of that group", 1400},
-        {"last of the names", 2700},
-        {"a NULL", 2975},
-        {"last row", 3000},
-        {"last before the group", 1399},
+        {"NOME", "first of the names", 1},
+        {"NOME", "in the middle", 1501},
+        {"NOME", "inside the group larger than a block", 2800},
+        {"NOME", "first of that group", 1400},
+        {"NOME", "last of the names", 2700},
+        {"NOME", "a NULL", 2975},
+        {"NOME", "last row", 3000},
+        {"NOME", "last before the group", 1399},
+        {"GRUPPO", "first of the first category", 1},
+        {"GRUPPO", "middle of the first category", 701},
+        {"GRUPPO", "last of the first category", 1450},
+        {"GRUPPO", "first of the second category", 1451},
+        {"GRUPPO", "middle of the second category", 2203},
+        {"GRUPPO", "last of the second category", 2999},
+        {"GRUPPO", "a NULL", 1500},
+        {"GRUPPO", "last NULL", 3000},
     };
     for (bool discendente : {false, true})
         for (const auto& r : righe) {
-            SCOPED_TRACE(std::string(r.nome) + (discendente ? ", descending" : ", ascending"));
-            auto su = dataset(discendente);
-            auto giu = dataset(discendente);
+            SCOPED_TRACE(std::string(r.ordine) + ", " + r.nome + (discendente ? ", descending" : ", ascending"));
+            auto su = dataset(discendente, "SELECT * FROM PROVA_RIGHE FOR UPDATE", r.ordine);
+            auto giu = dataset(discendente, "SELECT * FROM PROVA_RIGHE FOR UPDATE", r.ordine);
             for (Dataset* d : {su.get(), giu.get()}) {
                 const qint64 prima = d->righeLette();
                 ASSERT_TRUE(d->posizionaChiave(chiave(r.id)));
                 EXPECT_EQ(d->valore("ID").toInt(), r.id);
-                // At most the target's group and a block after it, half a block and a group before it.
-                EXPECT_LE(d->righeLette() - prima, 2 * GruppoGrande + 300 + 2);
+                EXPECT_LE(d->righeLette() - prima, Raggiungere);
+                EXPECT_LE(d->righeCaricate(), Blocco + Blocco / 2 + 1);
             }
             const std::vector<Riga> attorno = finestra(*su);
             ASSERT_EQ(chiavi(attorno), chiavi(finestra(*giu))) << "the same window twice";
@@ -153,18 +173,20 @@ TEST_F(FinestraRighe, WindowsOpenedOnAnyRowGrowIntoTheWholeListInOrder)
             std::vector<Riga> sopra;
             while (su->altrePrima()) {
                 const qint64 lette = su->righeLette();
-                const int arrivate = su->caricaPrima(200);
+                const int arrivate = su->caricaPrima(Blocco);
                 for (int i = arrivate - 1; i >= 0; --i)
                     sopra.push_back(riga(*su, i));
-                EXPECT_LE(su->righeLette() - lette, 200 + GruppoGrande);
-                ASSERT_LE(su->righeCaricate(), Finestra + GruppoGrande);
+                EXPECT_LE(su->righeLette() - lette, 2 * Blocco + (Blocco + 1) + 2);
+                ASSERT_LE(su->righeCaricate(), Finestra);
             }
             std::vector<Riga> sotto;
             while (giu->altreRighe()) {
-                const int arrivate = giu->scorriAvanti(200);
+                const qint64 lette = giu->righeLette();
+                const int arrivate = giu->scorriAvanti(Blocco);
                 for (int i = giu->righeCaricate() - arrivate; i < giu->righeCaricate(); ++i)
                     sotto.push_back(riga(*giu, i));
-                ASSERT_LE(giu->righeCaricate(), Finestra + GruppoGrande);
+                EXPECT_LE(giu->righeLette() - lette, 2 * Blocco + (Blocco + 1));
+                ASSERT_LE(giu->righeCaricate(), Finestra);
             }
             std::vector<Riga> lista(sopra.rbegin(), sopra.rend());
             lista.insert(lista.end(), attorno.begin(), attorno.end());
@@ -192,7 +214,7 @@ TEST_F(FinestraRighe, EdgesValuesAndMissingRowsAreReachedByKey)
             EXPECT_TRUE(d->valore("NOME").isNull()) << "NULLs come last descending";
         else
             EXPECT_EQ(d->valore("NOME").toString(), "N0385");
-        EXPECT_LE(d->righeLette() - prima, 200 + GruppoGrande);
+        EXPECT_LE(d->righeLette() - prima, Blocco + 2 * (Blocco + 1) + 1);
 
         prima = d->righeLette();
         d->primo();
@@ -202,7 +224,7 @@ TEST_F(FinestraRighe, EdgesValuesAndMissingRowsAreReachedByKey)
             EXPECT_EQ(d->valore("NOME").toString(), "N0385");
         else
             EXPECT_TRUE(d->valore("NOME").isNull()) << "NULLs come first ascending";
-        EXPECT_LE(d->righeLette() - prima, 200);
+        EXPECT_LE(d->righeLette() - prima, 200 + 7) << "a block, and the rest of its last group";
 
         const struct
         {
@@ -223,14 +245,14 @@ TEST_F(FinestraRighe, EdgesValuesAndMissingRowsAreReachedByKey)
                 EXPECT_EQ(d->valore(v.colonna), v.valore);
             else
                 EXPECT_EQ(d->valore("ID").toInt(), id) << "no move";
-            EXPECT_LE(d->righeLette() - prima, 2 * GruppoGrande + 300 + 3);
+            EXPECT_LE(d->righeLette() - prima, Raggiungere + 2);
         }
 
         // Row by row through more rows than a window holds, and back to the first.
         d->primo();
         for (int i = 0; i < 1500; ++i)
             d->successivo();
-        EXPECT_LE(d->righeCaricate(), Finestra + GruppoGrande);
+        EXPECT_LE(d->righeCaricate(), Finestra);
         EXPECT_TRUE(d->altrePrima());
         for (int i = 0; i < 1500; ++i)
             d->precedente();
@@ -322,7 +344,7 @@ TEST_F(FinestraRighe, TheGridScrollsBothWaysHoldingABoundedWindow)
         ASSERT_EQ(griglia.model()->rowCount(), d->righeCaricate());
     }
     EXPECT_FALSE(d->altrePrima()) << "the top of the list was reached";
-    EXPECT_LE(massimo, Finestra + GruppoGrande);
+    EXPECT_LE(massimo, Finestra);
     EXPECT_EQ(griglia.currentIndex().row(), d->rigaCorrente());
 
     for (int i = 0; i < 40 && d->altreRighe(); ++i) {
@@ -333,7 +355,7 @@ TEST_F(FinestraRighe, TheGridScrollsBothWaysHoldingABoundedWindow)
     }
     EXPECT_FALSE(d->altreRighe()) << "the end of the list was reached";
     EXPECT_TRUE(d->altrePrima()) << "rows scrolled away were dropped";
-    EXPECT_LE(massimo, Finestra + GruppoGrande);
+    EXPECT_LE(massimo, Finestra);
     // Rows dropped above the current one moved it in the window: the list still shows the dataset's row.
     ASSERT_GE(d->rigaCorrente(), 0);
     EXPECT_EQ(griglia.currentIndex().row(), d->rigaCorrente());
@@ -364,11 +386,17 @@ protected:
         REQUIRE_TEST_DATABASE();
         database = std::make_unique<TestDatabase>();
         db::Transaction tx(database->connection());
+        // Three categories: 10,000, 10,000 and 80,000 articles.
+        tx.execute("INSERT INTO CATEGORIE (CODICE, DESCRIZIONE) SELECT 1, 'PRIMA' FROM RDB$DATABASE UNION ALL"
+                   " SELECT 2, 'SECONDA' FROM RDB$DATABASE UNION ALL SELECT 3, 'TERZA' FROM RDB$DATABASE");
         tx.execute("EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE J INTEGER; BEGIN WHILE (I <= 100000) DO BEGIN"
-                   " INSERT INTO ARTICOLI (CODICE, DESCRIZIONE) VALUES (1000 + :I, 'ARTICOLO ' || LPAD(:I, 6, '0'));"
+                   " INSERT INTO ARTICOLI (CODICE, DESCRIZIONE, C_CATEGORIA) VALUES (1000 + :I,"
+                   " 'ARTICOLO ' || LPAD(:I, 6, '0'), CASE MOD(:I, 10) WHEN 0 THEN 1 WHEN 1 THEN 2 ELSE 3 END);"
                    " J = 1; WHILE (J <= 4) DO BEGIN"
                    " INSERT INTO ARTICOLI_DETT (C_ARTICOLO, CODICE, MISURA) VALUES (1000 + :I, :J, 'T' || :J);"
                    " J = J + 1; END I = I + 1; END END");
+        // The category is ordered both ways, as the lists' ordering columns are.
+        tx.execute("CREATE DESCENDING INDEX IX_PROVA_ARTICOLI_CAT_DESC ON ARTICOLI (C_CATEGORIA)");
         tx.commit();
         tx.execute("EXECUTE BLOCK AS DECLARE N VARCHAR(63); BEGIN FOR SELECT RDB$INDEX_NAME FROM RDB$INDICES"
                    " WHERE RDB$RELATION_NAME IN ('ARTICOLI', 'ARTICOLI_DETT') INTO :N DO"
@@ -512,6 +540,62 @@ TEST_F(FinestraArchivioGrande, RowsNearTheEndAreReachedReadingAFewHundredRows)
         }
         misura(
             "rows before the last ones", [&] { EXPECT_GE(d.caricaPrima(200), 200); }, 200 + 320);
+    }
+
+    // Ordered by the category, where 80,000 articles share one value: a row deep inside that group, the list's
+    // last row, a category's first row, and scrolling back from them, each read a few blocks, in the list's order
+    // (category, then code).
+    {
+        SCOPED_TRACE("by category");
+        Dataset d;
+        d.impostaSql("SELECT * FROM ARTICOLI FOR UPDATE");
+        d.impostaChiavi({"CODICE"});
+        d.impostaTransazioni(scrittura.get(), lettura.get());
+        d.ordina("C_CATEGORIA");
+        d.apri();
+        const auto misura = [&](const char* passo, const std::function<void()>& azione, int tenute = 320) {
+            SCOPED_TRACE(passo);
+            const qint64 righe = d.righeLette();
+            const qint64 record = recordLetti(connessione);
+            azione();
+            // A block after the row, half a block before it, and a block read to find its group too big to hold.
+            EXPECT_LE(d.righeLette() - righe, 720);
+            EXPECT_LE(recordLetti(connessione) - record, 2 * 720);
+            EXPECT_LE(d.righeCaricate(), tenute);
+        };
+        const auto inOrdineDiCategoria = [&] {
+            for (int i = 1; i < d.righeCaricate(); ++i) {
+                const int c0 = d.valoreRiga(i - 1, "C_CATEGORIA").toInt(), c1 = d.valoreRiga(i, "C_CATEGORIA").toInt();
+                ASSERT_TRUE(c0 < c1 || (c0 == c1 && d.valoreRiga(i - 1, "CODICE").toInt() <
+                                                        d.valoreRiga(i, "CODICE").toInt()))
+                    << "row " << i;
+            }
+        };
+        misura("a row deep in the largest category", [&] {
+            ASSERT_TRUE(d.posizionaChiave(chiaveArticolo(51005)));
+            EXPECT_EQ(d.valore("CODICE").toInt(), 51005);
+            EXPECT_EQ(d.valoreRiga(d.rigaCorrente() - 1, "CODICE").toInt(), 51004) << "the row before, by code";
+            EXPECT_EQ(d.valoreRiga(d.rigaCorrente() + 1, "CODICE").toInt(), 51006);
+        });
+        inOrdineDiCategoria();
+        misura(
+            "rows before it", [&] { EXPECT_EQ(d.caricaPrima(200), 200); }, 320 + 200);
+        inOrdineDiCategoria();
+        misura("the last row", [&] {
+            d.ultimo();
+            EXPECT_EQ(d.valore("CODICE").toInt(), 100999);
+        });
+        misura("the first row of the second category", [&] {
+            ASSERT_TRUE(d.posiziona("C_CATEGORIA", 2));
+            EXPECT_EQ(d.valore("CODICE").toInt(), 1001);
+            EXPECT_EQ(d.valoreRiga(d.rigaCorrente() - 1, "CODICE").toInt(), 101000) << "the first category's last";
+        });
+        inOrdineDiCategoria();
+        ASSERT_TRUE(d.posizionaChiave(chiaveArticolo(90003)));
+        misura("reopening on a row", [&] {
+            d.riapri();
+            EXPECT_EQ(d.valore("CODICE").toInt(), 90003);
+        });
     }
 
     // The whole list of articles scrolled through its model, from the first row to the last.
