@@ -330,6 +330,10 @@ TfrmArticoli::TfrmArticoli(QWidget* parent)
         else if (c == QStringLiteral("SIGLA"))
             m_siglaCorrente->setText(Articoli->valore("SIGLA").toString());
     });
+    // Shift+F3 on an article being inserted: the article is saved, then its size starts.
+    dichiaraTasto(
+        QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { return Articoli->stato() == Dataset::Stato::Inserimento; },
+        [this] { nuovaMisura(); });
     statoArticoli();
     statoMisure();
 }
@@ -1257,18 +1261,6 @@ QColor TfrmArticoli::coloreRiga(int riga) const
     if (quantita.isNull() || scorta.isNull())
         return {};
     return quantita.toMoney() <= scorta.toMoney() ? ColoreSottoScorta : QColor();
-}
-
-void TfrmArticoli::keyPressEvent(QKeyEvent* event)
-{
-    // Shift+F3 on an article being inserted: the article is posted, then the size starts.
-    if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::ShiftModifier &&
-        Articoli->stato() == Dataset::Stato::Inserimento) {
-        nuovaMisura();
-        event->accept();
-        return;
-    }
-    FinestraElencoDettagli::keyPressEvent(event);
 }
 
 void TfrmArticoli::seguiCatena(CampoTesto* campo)

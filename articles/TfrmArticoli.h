@@ -92,7 +92,6 @@ public:
 
 protected:
     void dopoApertura() override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Pannello

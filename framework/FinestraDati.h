@@ -3,13 +3,16 @@
 #include "ControlloChiusura.h"
 #include "Transaction.h"
 
+#include <QKeySequence>
 #include <QList>
 #include <QPointer>
 #include <QPair>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class AzioniDataset;
+class QKeyEvent;
 class Dataset;
 class GrigliaDati;
 
@@ -67,6 +70,16 @@ protected:
     void assicuraFuoco(QWidget* zona);
     // Where the focus goes when the window opens (its main list).
     void impostaFuocoIniziale(QWidget* campo) { m_fuocoIniziale = campo; }
+    // A key of the window wherever the focus is inside it: `azione` runs while `attivo` says so; otherwise the key
+    // goes where it would have gone. It comes before the field's own use of it (Ctrl+C in a box) and before
+    // shortcuts of the same key.
+    void dichiaraTasto(const QKeySequence& tasto, std::function<bool()> attivo, std::function<void()> azione);
+
+public:
+    // The declared key matching `event` that is active now, run or only looked for.
+    bool tastoDichiarato(const QKeyEvent* event, bool esegui);
+
+protected:
 
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -81,5 +94,12 @@ private:
     QList<QPair<GrigliaDati*, QString>> m_griglie;
     QPointer<QWidget> m_fuocoIniziale;
     bool m_invioTraCampi = false;
+    struct Tasto
+    {
+        QKeySequence sequenza;
+        std::function<bool()> attivo;
+        std::function<void()> azione;
+    };
+    QList<Tasto> m_tasti;
     bool m_figlia = false;
 };

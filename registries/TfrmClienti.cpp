@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QToolButton>
 #include <QLabel>
@@ -130,9 +129,10 @@ TfrmClienti::TfrmClienti(QWidget* parent)
     connect(pagine(), &QTabWidget::currentChanged, this, &TfrmClienti::paginaCambiata);
 
     // Ctrl+C is the window's wherever the focus is, as long as the customers are browsed.
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    dichiaraTasto(
+        QKeySequence::Copy,
+        [this] { return Clienti->stato() == Dataset::Stato::Consultazione && !Clienti->vuoto(); },
+        [this] { QGuiApplication::clipboard()->setText(testoIndirizzo()); });
 }
 
 CampoTesto* TfrmClienti::campo(QGridLayout* griglia, int riga, int colonna, const QString& etichetta, Dataset* dataset,
@@ -334,10 +334,8 @@ void TfrmClienti::creaMagazzino()
     leggiSoloInPagina(MovimentiArt, m_magazzino);
     auto* corpo = new QVBoxLayout(m_magazzino);
     corpo->setContentsMargins(2, 2, 2, 2);
-    m_azioniMovimenti = new AzioniDataset(MovimentiArt, this, false, true);
-    // The customers' keys serve every other page; on this one they act on the movements.
-    m_azioniMovimenti->impostaTastiAttivi(false);
-    barrePerPagina(m_magazzino, m_azioniMovimenti);
+    // The customers' keys and bars serve every other page; on this one they act on the movements.
+    m_azioniMovimenti = datasetPerPagina(m_magazzino, MovimentiArt);
 
     // The current line in full, and the boxes where search criteria on the movements are typed.
     auto* riquadro = new QWidget(m_magazzino);
@@ -462,9 +460,6 @@ void TfrmClienti::paginaCambiata(int indice)
     QWidget* pagina = pagine()->widget(indice);
     if (pagina != m_privacy)
         mostraPrivacy(false);
-    const bool movimenti = pagina == m_magazzino && Clienti->stato() == Dataset::Stato::Consultazione;
-    azioni()->impostaTastiAttivi(!movimenti);
-    m_azioniMovimenti->impostaTastiAttivi(movimenti);
 }
 
 QString TfrmClienti::testoIndirizzo()
@@ -476,26 +471,4 @@ QString TfrmClienti::testoIndirizzo()
     return testo(Clienti->valore("NOMINATIVO")) + u' ' + testo(Clienti->valore("INDIRIZZO")) + u' ' +
            testo(Clienti->valore("CAP")) + u' ' + (c ? testo(c->value("DESCRIZIONE")) : QString()) +
            QStringLiteral(" (") + (c ? testo(c->value("SIGLAPROVINCIA")) : QString()) + u')';
-}
-
-bool TfrmClienti::eventFilter(QObject* oggetto, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) &&
-        Clienti->stato() == Dataset::Stato::Consultazione && !Clienti->vuoto()) {
-        QGuiApplication::clipboard()->setText(testoIndirizzo());
-        return true;
-    }
-    return FinestraElencoDettagli::eventFilter(oggetto, event);
-}
-
-void TfrmClienti::keyPressEvent(QKeyEvent* event)
-{
-    const bool invio = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (invio && MovimentiArt->stato() == Dataset::Stato::Ricerca) {
-        // Enter runs the search on the movements, as it does on the customers.
-        m_azioniMovimenti->eseguiConferma();
-        event->accept();
-        return;
-    }
-    FinestraElencoDettagli::keyPressEvent(event);
 }

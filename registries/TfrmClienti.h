@@ -41,10 +41,6 @@ public:
     // The statement a print entry runs (the list's, with the towns and the list's ordering).
     [[nodiscard]] PrintQuery queryStampa(VoceStampa voce) const;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* oggetto, QEvent* event) override;
-
 private:
     void creaDettagli();
     void creaContabilita();
