@@ -1,5 +1,6 @@
 #include "FinestraDati.h"
 
+#include "CampoDati.h"
 #include "Dataset.h"
 #include "DbError.h"
 #include "GrigliaDati.h"
@@ -228,6 +229,15 @@ protected:
 };
 
 } // namespace
+
+CampoDati* FinestraDati::campoDati(const QString& colonna, const Dataset* dataset) const
+{
+    const QString nome = colonna.toUpper();
+    for (QWidget* w : findChildren<QWidget*>())
+        if (auto* c = dynamic_cast<CampoDati*>(w); c && c->colonna() == nome && (!dataset || c->dataset() == dataset))
+            return c;
+    return nullptr;
+}
 
 void FinestraDati::dichiaraTasto(const QKeySequence& tasto, std::function<bool()> attivo, std::function<void()> azione)
 {

@@ -12,6 +12,7 @@
 #include <memory>
 
 class AzioniDataset;
+class CampoDati;
 class QKeyEvent;
 class Dataset;
 class GrigliaDati;
@@ -37,6 +38,13 @@ public:
     bool FormCloseQuery() override;
     void abbandonaOperazioni() override;
     void FormClose();
+
+    // The field of the window bound to `colonna` (of `dataset`, when two datasets have the column), or null.
+    [[nodiscard]] CampoDati* campoDati(const QString& colonna, const Dataset* dataset = nullptr) const;
+    template <typename T> [[nodiscard]] T* campo(const QString& colonna, const Dataset* dataset = nullptr) const
+    {
+        return dynamic_cast<T*>(campoDati(colonna, dataset));
+    }
 
     db::Transaction& transazione() { return *m_tran; }
     db::Transaction& transazioneLista() { return *m_tranLista; }
