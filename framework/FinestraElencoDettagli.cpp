@@ -11,6 +11,7 @@
 #include "RicercaIncrementale.h"
 #include "UscitaCampo.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -342,4 +343,8 @@ void FinestraElencoDettagli::aggiornaStato()
             l.parte->setEnabled(consentita);
     }
     m_pnlMaster->setEnabled(!inferioreInAttesa);
+    // A part turned off with the focus inside it takes the focus away from the window, and its keys with it.
+    QWidget* fuoco = QApplication::focusWidget();
+    if ((!fuoco && isActiveWindow()) || (fuoco && isAncestorOf(fuoco) && !fuoco->isEnabled()))
+        assicuraFuoco(m_pagine->currentWidget());
 }
