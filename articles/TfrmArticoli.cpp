@@ -881,19 +881,13 @@ db::Value TfrmArticoli::opzione(const QString& colonna)
 void TfrmArticoli::legaContabilita(Dataset* dataset)
 {
     m_contabile = dataset;
-    for (CampoDati* c : std::as_const(m_campiContabili)) {
-        auto* w = dynamic_cast<QWidget*>(c);
-        if (c->dataset() && w)
-            QObject::disconnect(c->dataset(), nullptr, w, nullptr);
-        const QString colonna = c->colonna();
-        c->collega(dataset, colonna);
-    }
+    for (CampoDati* c : std::as_const(m_campiContabili))
+        c->collega(dataset, c->colonna());
     m_catena = std::make_unique<CatenaPrezzi>(dataset, [this, dataset](const QString& colonna) {
-        // "Prz.Vend" of the sizes panel edits the same column as the accounting panel: the edit being typed in
+        // "Prz.Vend" of the sizes panel edits the same column as the accounting panel: the field typed in last
         // is the one read.
-        auto* attivo = qobject_cast<CampoTesto*>(QApplication::focusWidget());
-        if (attivo && attivo->dataset() == dataset && attivo->colonna() == colonna)
-            return attivo->text();
+        if (m_ultimoDigitato && m_ultimoDigitato->dataset() == dataset && m_ultimoDigitato->colonna() == colonna)
+            return m_ultimoDigitato->text();
         CampoTesto* c = m_campi.value(colonna);
         return c ? c->text() : QString();
     });
@@ -1268,6 +1262,7 @@ void TfrmArticoli::seguiCatena(CampoTesto* campo)
     // Only a change of the text counts: arrows, Tab, Ctrl+A or Shift alone recompute nothing. The edit has
     // written what it could read into the row before this runs (its own handler was connected first).
     connect(campo, &QLineEdit::textEdited, this, [this, campo] {
+        m_ultimoDigitato = campo;
         if (m_catena)
             m_catena->testoModificato(campo->colonna());
     });

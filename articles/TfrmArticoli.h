@@ -3,6 +3,7 @@
 #include "FinestraElencoDettagli.h"
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 
@@ -176,4 +177,6 @@ private:
     QLabel* m_foto = nullptr;
     QCheckBox* m_ridimensiona = nullptr;
     QToolButton* m_btnPercorso = nullptr;
+    // The price field the user typed in last: the price chain reads its text as typed.
+    QPointer<CampoTesto> m_ultimoDigitato;
 };
