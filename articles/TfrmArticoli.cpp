@@ -15,7 +15,7 @@
 #include "IstruzioneSelect.h"
 #include "Messaggi.h"
 #include "PrintQuery.h"
-#include "RoutineComuni.h"
+#include "ServiziArticoli.h"
 #include "Sessione.h"
 #include "ModuliStampa.h"
 #include "TQRStampa.h"
@@ -109,24 +109,6 @@ const QStringList ColonneMisura = {"C_ARTICOLO",      "CODICE",
                                    "VALOREMAGAZZINO"};
 
 const QString CodiceBarreErrato = QStringLiteral("Codice a barre errato");
-
-// The coded price of a size from its net purchase price and markup. No coding is defined: it is the empty text.
-QString prezzoCodificato(const db::Value& /*prezzoAcquistoNetto*/, const db::Value& /*ricarico*/)
-{
-    return {};
-}
-
-// A bar code passes when its first twelve characters, if any, followed by their check digit give it back.
-bool codiceBarreValido(const QString& codice)
-{
-    const QString corpo = codice.left(12);
-    if (corpo.trimmed().isEmpty())
-        return true;
-    static const QRegularExpression cifre(QStringLiteral("^[0-9]+$"));
-    if (!cifre.match(corpo).hasMatch())
-        return false;
-    return CheckDigitEAN(corpo) == codice;
-}
 
 // The stock values only "Modifica manuale" unlocks.
 const QStringList ValoriMagazzino = {"QUANTITAACQ", "QUANTITAVEN", "VALOREACQ",
@@ -870,12 +852,9 @@ void TfrmArticoli::dopoApertura()
 
 db::Value TfrmArticoli::opzione(const QString& colonna)
 {
-    try {
-        const auto r = transazioneLista().selectOne(QStringLiteral("SELECT %1 FROM VALORIDEFAULT").arg(colonna));
-        return r ? r->value(0) : db::Value();
-    } catch (const db::DbError&) {
-        return {};
-    }
+    // Without a session nothing is set: the defaults an unreadable archive gives.
+    Sessione* s = Sessione::corrente();
+    return s ? s->opzione(colonna) : db::Value();
 }
 
 void TfrmArticoli::legaContabilita(Dataset* dataset)
@@ -897,11 +876,9 @@ void TfrmArticoli::ArticoliNewRecord()
 {
     if (opzione(QStringLiteral("UTILIZZOCODBARREART")).toString() == QStringLiteral("S")) {
         try {
-            const auto r = transazione().selectOne(QStringLiteral("SELECT CODICEBARRE FROM GENERA_CB_ARTICOLI"));
-            if (r && !r->value(0).isNull()) {
-                const QString corpo = r->value(0).toString();
-                Articoli->impostaValore("CODICEBARRE", CheckDigitEAN(corpo));
-            }
+            const QString codice = ServiziArticoli(transazione()).nuovoCodiceBarre();
+            if (!codice.isEmpty())
+                Articoli->impostaValore("CODICEBARRE", codice);
         } catch (const db::DbError& e) {
             Messaggi::errore(this, e.userMessage());
         }
@@ -929,8 +906,7 @@ void TfrmArticoli::ArticoliAfterPost(Dataset* dataset, bool inserito)
         return;
     const db::Value codice = Articoli->valore("CODICE");
     try {
-        transazione().execute(QStringLiteral("EXECUTE PROCEDURE CREA_PRIMA_MISURA :C_ARTICOLO"),
-                              {{QStringLiteral("C_ARTICOLO"), codice}});
+        ServiziArticoli(transazione()).creaPrimaMisura(codice);
         transazione().commit();
     } catch (const db::DbError& e) {
         transazione().rollback();
@@ -947,9 +923,9 @@ void TfrmArticoli::MisureNewRecord()
 {
     if (opzione(QStringLiteral("UTILIZZOCODBARREARTDETT")).toString() == QStringLiteral("S")) {
         try {
-            const auto r = transazione().selectOne(QStringLiteral("SELECT CODICEBARRE FROM GENERA_CB_ARTICOLI"));
-            if (r && !r->value(0).isNull())
-                Misure->impostaValore("CODICEBARRE", CheckDigitEAN(r->value(0).toString()));
+            const QString codice = ServiziArticoli(transazione()).nuovoCodiceBarre();
+            if (!codice.isEmpty())
+                Misure->impostaValore("CODICEBARRE", codice);
         } catch (const db::DbError& e) {
             Messaggi::errore(this, e.userMessage());
         }
@@ -979,7 +955,7 @@ bool TfrmArticoli::controllaMisura()
     // size, or one stored while the check was off) does not keep the size's other changes from being saved.
     if (misuraInAttesaDiModifica() && codiceBarreMisuraCambiato() &&
         opzione(QStringLiteral("UTILIZZOCODBARREARTDETT")).toString() == QStringLiteral("S") &&
-        !codiceBarreValido(Misure->valore("CODICEBARRE").toString())) {
+        !ServiziArticoli::codiceBarreValido(Misure->valore("CODICEBARRE").toString())) {
         Messaggi::errore(this, CodiceBarreErrato);
         return false;
     }
@@ -1023,21 +999,18 @@ void TfrmArticoli::generaCodiceBarreMisura()
         return;
     QString codice;
     try {
-        const auto r = transazione().selectOne(QStringLiteral("SELECT CODICEBARRE FROM GENERA_CB_ARTICOLI"));
-        if (!r || r->value(0).isNull())
-            return;
-        codice = CheckDigitEAN(r->value(0).toString());
+        codice = ServiziArticoli(transazione()).nuovoCodiceBarre();
     } catch (const db::DbError& e) {
         Messaggi::errore(this, e.userMessage());
         return;
     }
+    if (codice.isEmpty())
+        return;
     Misure->impostaValore("CODICEBARRE", codice);
     // Only this size's article, and only when it has no code of its own: codes already on articles (and on their
     // labels) stay.
     try {
-        transazione().execute(
-            QStringLiteral("EXECUTE PROCEDURE AGGIORNA_CB_ARTICOLI('S', 'S', :C_ARTICOLO, :CODICEBARRE)"),
-            {{QStringLiteral("C_ARTICOLO"), Misure->valore("C_ARTICOLO")}, {QStringLiteral("CODICEBARRE"), codice}});
+        ServiziArticoli(transazione()).aggiornaCodiceBarreArticolo(Misure->valore("C_ARTICOLO"), codice);
         transazione().commit();
     } catch (const db::DbError& e) {
         transazione().rollback();
@@ -1055,8 +1028,8 @@ void TfrmArticoli::generaPrezzoCodificato()
 {
     if (!misuraInAttesaDiModifica())
         return;
-    Misure->impostaValore("PREZZONASCOSTO",
-                          prezzoCodificato(Misure->valore("PREZZOACQUISTONETTO"), Misure->valore("RICARICO")));
+    Misure->impostaValore("PREZZONASCOSTO", ServiziArticoli::prezzoCodificato(Misure->valore("PREZZOACQUISTONETTO"),
+                                                                              Misure->valore("RICARICO")));
 }
 
 void TfrmArticoli::creaPrezziCodificati()
@@ -1077,8 +1050,9 @@ void TfrmArticoli::creaPrezziCodificati()
                     riuscito = false;
                     break;
                 }
-                Misure->impostaValore("PREZZONASCOSTO", prezzoCodificato(Misure->valore("PREZZOACQUISTONETTO"),
-                                                                         Misure->valore("RICARICO")));
+                Misure->impostaValore("PREZZONASCOSTO",
+                                      ServiziArticoli::prezzoCodificato(Misure->valore("PREZZOACQUISTONETTO"),
+                                                                        Misure->valore("RICARICO")));
                 Misure->conferma();
             }
         }

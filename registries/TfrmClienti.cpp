@@ -15,6 +15,7 @@
 #include "GrigliaDati.h"
 #include "IstruzioneSelect.h"
 #include "ModuloCampi.h"
+#include "ServiziClienti.h"
 #include "Sessione.h"
 
 #include <QApplication>
@@ -353,22 +354,15 @@ void TfrmClienti::creaPrivacy()
 
 db::Value TfrmClienti::valoreDefault(const QString& colonna)
 {
-    try {
-        const auto r = transazioneLista().selectOne(QStringLiteral("SELECT %1 FROM VALORIDEFAULT").arg(colonna));
-        return r ? r->value(0) : db::Value();
-    } catch (const db::DbError&) {
-        return {};
-    }
+    // Without a session nothing is set: the defaults an unreadable archive gives.
+    Sessione* s = Sessione::corrente();
+    return s ? s->opzione(colonna) : db::Value();
 }
 
 std::optional<db::Row> TfrmClienti::comune(const db::Value& codice)
 {
-    if (codice.isNull())
-        return std::nullopt;
     try {
-        return transazioneLista().selectOne(
-            QStringLiteral("SELECT DESCRIZIONE, SIGLAPROVINCIA, CAP FROM COMUNI WHERE CODICE = :CODICE"),
-            {{QStringLiteral("CODICE"), codice}});
+        return ServiziClienti(transazioneLista()).comune(codice);
     } catch (const db::DbError&) {
         return std::nullopt;
     }
