@@ -39,8 +39,7 @@ public:
     CampoSN* sn(int riga, int coppia, const QString& colonna, const QString& testo = {});
     // Radio buttons for the column's values; `voci`: caption and stored value.
     CampoRadio* radio(int riga, int coppia, const QString& colonna, const QList<QPair<QString, QString>>& voci,
-                      Qt::Orientation orientamento = Qt::Horizontal, int estensione = 1,
-                      const QString& etichetta = {});
+                      Qt::Orientation orientamento = Qt::Horizontal, int estensione = 1, const QString& etichetta = {});
     // A drop-down of the rows of `elenco`: `legami` pairs (column of the row, column of the list's row), the list's
     // column `mostrata` shown in the box, `colonne` in the list.
     CampoLookup* lookup(int riga, int coppia, Dataset* elenco, const QList<QPair<QString, QString>>& legami,

@@ -60,13 +60,17 @@ TEST(StileCelle, TheStyleStaysWithThePlaceAmongTheVisibleColumns)
             EXPECT_EQ(stile(a.colonna), std::pair(a.grassetto, a.testo));
         }
     };
-    verifica("as declared", {{"INDIRIZZO", true, Qt::blue}, {"TELEFONO1", true, Qt::red}, {"NOMINATIVO", false, {}},
+    verifica("as declared", {{"INDIRIZZO", true, Qt::blue},
+                             {"TELEFONO1", true, Qt::red},
+                             {"NOMINATIVO", false, {}},
                              {"NOTEBREVI", false, {}}});
     // The user drags the notes to the front: the address and the name are now third and fourth.
     QHeaderView* h = g.horizontalHeader();
     h->moveSection(4, 0);
-    verifica("notes moved first", {{"NOMINATIVO", true, Qt::blue}, {"INDIRIZZO", true, Qt::red},
-                                   {"TELEFONO1", false, {}}, {"NOTEBREVI", false, {}}});
+    verifica("notes moved first", {{"NOMINATIVO", true, Qt::blue},
+                                   {"INDIRIZZO", true, Qt::red},
+                                   {"TELEFONO1", false, {}},
+                                   {"NOTEBREVI", false, {}}});
     h->setSectionHidden(h->logicalIndex(0), true);
     verifica("notes hidden", {{"INDIRIZZO", true, Qt::blue}, {"TELEFONO1", true, Qt::red}, {"NOMINATIVO", false, {}}});
     // A layout file puts the columns in its own order.
