@@ -465,11 +465,12 @@ TEST_F(Articoli, ThePriceChainFollowsTheEditThatReceivedTheKey)
           {"VALOREACQ", "6"},
           {"VALOREVEN", "54"},
           {"VALOREMAGAZZINO", "4"}}},
+        // The database keeps the values of the stock it holds (3 x 9), the chain leaves them.
         {"AGGIORNAMENTOPREZZI N changes nothing else",
          "AGGIORNAMENTOPREZZI = 'N'",
          "PREZZOACQUISTO",
          "50",
-         {{"PREZZOACQUISTO", "50"}, {"PREZZOACQUISTONETTO", "9"}, {"PREZZOCATALOGO", "32,4"}, {"VALOREACQ", "0"}}},
+         {{"PREZZOACQUISTO", "50"}, {"PREZZOACQUISTONETTO", "9"}, {"PREZZOCATALOGO", "32,4"}, {"VALOREACQ", "27"}}},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -1097,14 +1098,22 @@ TEST_F(Articoli, PanelsAndBoxesShowTheirValuesWhole)
                 {"M", QStringLiteral("TAGLIA ") + sigle[i]},
                 {"B", CheckDigitEAN(QStringLiteral("20000000010") + QString::number(i))},
                 {"Q", 10 - i}});
-    // The last size holds the largest amount every price and stock box accepts.
+    // The last size holds the largest amount every price and value box accepts, the one before it the largest
+    // quantities: the database values the stock as quantity times price, so the values reach the largest amount
+    // with a quantity of 1 on one size and a price of 1 on the other.
     QStringList importi;
     for (const char* c : {"PREZZOACQUISTO", "SPESETRASPORTO", "PREZZOACQUISTONETTO", "PREZZOVENDITA", "PREZZOSCONTATO",
-                          "PREZZOPUBBLICO", "PREZZOCATALOGO", "SCORTAMINIMA", "QUANTITA", "QUANTITAACQ", "QUANTITAVEN",
-                          "VALOREACQ", "VALOREVEN", "VALOREMAGAZZINO"})
+                          "PREZZOPUBBLICO", "PREZZOCATALOGO", "SCORTAMINIMA"})
         importi << QString::fromLatin1(c);
-    esegui(QStringLiteral("UPDATE ARTICOLI_DETT SET %1 = -99999999999999.9999 WHERE CODICE = 8")
-               .arg(importi.join(" = -99999999999999.9999, ")));
+    const QStringList quantita = {"QUANTITA", "QUANTITAACQ", "QUANTITAVEN"};
+    esegui(QStringLiteral("UPDATE ARTICOLI_DETT SET %1 = -99999999999999.9999, %2 = 1 WHERE CODICE = 8")
+               .arg(importi.join(" = -99999999999999.9999, "), quantita.join(" = 1, ")));
+    esegui(QStringLiteral("UPDATE ARTICOLI_DETT SET %1 = -99999999999999.9999, PREZZOACQUISTONETTO = 1, "
+                          "PREZZOSCONTATO = 1 WHERE CODICE = 7")
+               .arg(quantita.join(" = -99999999999999.9999, ")));
+    importi << "VALOREACQ"
+            << "VALOREVEN"
+            << "VALOREMAGAZZINO";
     m->resize(1280, 800);
     ASSERT_NO_FATAL_FAILURE(apri());
     const auto intero = [](QLineEdit* e) {
@@ -1134,6 +1143,16 @@ TEST_F(Articoli, PanelsAndBoxesShowTheirValuesWhole)
         SCOPED_TRACE(colonna.toStdString());
         CampoTesto* c = f->campo(colonna);
         ASSERT_TRUE(c && c->isVisible());
+        EXPECT_TRUE(intero(c)) << c->text().toStdString() << " in " << c->width();
+    }
+    for (const char* colonna : {"VALOREACQ", "VALOREVEN", "VALOREMAGAZZINO"})
+        EXPECT_EQ(f->campo(colonna)->text(), "-99.999.999.999.999,9999") << colonna;
+    g->selectRow(6);
+    for (const QString& colonna : quantita) {
+        SCOPED_TRACE(colonna.toStdString());
+        CampoTesto* c = f->campo(colonna);
+        ASSERT_TRUE(c && c->isVisible());
+        EXPECT_EQ(c->text(), "-99.999.999.999.999,9999");
         EXPECT_TRUE(intero(c)) << c->text().toStdString() << " in " << c->width();
     }
 
