@@ -4,8 +4,10 @@
 #include "CriterioRicerca.h"
 #include "DbError.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 
 namespace {
 
@@ -1196,6 +1198,8 @@ void Dataset::conferma()
     // met one of them changed by a transaction that has just committed is tried again from the start, a few
     // times. The row of the window itself keeps its own check (a held row, a column changed meanwhile).
     for (int tentativo = 1;; ++tentativo) {
+        QElapsedTimer durata;
+        durata.start();
         try {
             m_scrittura->ensureStarted();
             cambiate = scriviModifiche(operazione, chiaveOriginale);
@@ -1212,10 +1216,18 @@ void Dataset::conferma()
                                   (!conflitto || conflitto->tipo() == ConflittoRiga::Tipo::Bloccata);
             if (!bloccata)
                 throw;
-            // A row still held when the wait ended is held still: trying again would only wait again.
-            if (tentativo < TentativiSalvataggio && !e.hasCode(db::codes::LockTimeout) &&
-                (operazione == Stato::Inserimento || !rigaBloccata(chiaveOriginale)))
+            // Firebird 3 ends a wait alike when the other transaction commits and when the wait runs out: a save
+            // that waited its whole lock timeout met a row still held, and trying again would only wait again.
+            // Without a wait the other save is given a moment to end.
+            const int attesa = m_scrittura->options().lockTimeoutSeconds;
+            const bool ancoraTenuta =
+                e.hasCode(db::codes::LockTimeout) || (attesa > 0 && durata.elapsed() >= attesa * 1000 - 100);
+            if (tentativo < TentativiSalvataggio && !ancoraTenuta &&
+                (operazione == Stato::Inserimento || !rigaBloccata(chiaveOriginale))) {
+                if (attesa == 0)
+                    QThread::msleep(50 * tentativo);
                 continue;
+            }
             if (conflitto)
                 throw;
             throw ConflittoRiga(ConflittoRiga::Tipo::Bloccata, e.codes());
