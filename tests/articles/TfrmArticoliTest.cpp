@@ -335,6 +335,75 @@ TEST_F(Articoli, EditingStampsTheLastChangeAndASaveWritesOnlyWhatTheUserChanged)
     EXPECT_EQ(f->pagine()->currentWidget(), f->paginaContabilita());
 }
 
+// A load saved by another workstation while the user edits a price: the save writes only what the user changed,
+// so the stock the database counted meanwhile is no conflict, and the database values that stock at the new price.
+TEST_F(Articoli, APriceEditSavedAfterAMovementIsNoConflictAndValuesTheStockItFinds)
+{
+    const QString prezzi = QStringLiteral(
+        "AGGIORNAMENTOPREZZI = 'S', PREZZOACQUISTO = 10, SCONTO1 = 10, SCONTO2 = 0, SCONTO3 = 0, SPESETRASPORTO = 0, "
+        "PREZZOACQUISTONETTO = 9, RICARICO = 50, PREZZOVENDITA = 13.5, SCONTOVENDITA = 0, PREZZOSCONTATO = 13.5, "
+        "PERC_IVA = 20, PREZZOPUBBLICO = 16.2, PREZZOCATALOGO = 32.4, QUANTITA = 3");
+    for (const bool semplice : {false, true}) {
+        SCOPED_TRACE(semplice ? "plain mode" : "sizes mode");
+        esegui(QStringLiteral("UPDATE VALORIDEFAULT SET ARTICOLI_MISURE = :M"), {{"M", semplice ? "N" : "S"}});
+        const int codice = semplice ? 2 : 1;
+        articolo(codice, semplice ? "BETA" : "ALFA");
+        if (semplice) {
+            // The article is edited, and its one size follows it.
+            esegui(QStringLiteral("UPDATE ARTICOLI SET %1 WHERE CODICE = :C").arg(prezzi), {{"C", codice}});
+        } else {
+            esegui(QStringLiteral("INSERT INTO ARTICOLI_DETT (C_ARTICOLO, CODICE, MISURA) VALUES (:C, 1, 'S')"),
+                   {{"C", codice}});
+            esegui(QStringLiteral("UPDATE ARTICOLI_DETT SET %1 WHERE C_ARTICOLO = :C").arg(prezzi), {{"C", codice}});
+        }
+        const int misura = leggi(QStringLiteral("SELECT CODICE FROM ARTICOLI_DETT WHERE C_ARTICOLO = :C"),
+                                 {{"C", codice}})
+                               .toInt();
+        ASSERT_NO_FATAL_FAILURE(apri());
+        ASSERT_TRUE(f->Articoli->posiziona("CODICE", codice));
+        const Qt::KeyboardModifiers tasti = semplice ? Qt::NoModifier : Qt::ShiftModifier;
+        Dataset* contabile = f->datasetContabile();
+        ASSERT_EQ(contabile, semplice ? f->Articoli : f->Misure);
+        tasto(Qt::Key_F2, tasti);
+        ASSERT_EQ(contabile->stato(), Dataset::Stato::Modifica);
+        digita(f->campo("PREZZOACQUISTO"), "20");
+        ASSERT_EQ(contabile->valore("PREZZOACQUISTONETTO").toMoney(), Money::fromInt(18));
+
+        esegui(QStringLiteral("INSERT INTO MOVIMENTI_MAG (ANNO, DATA, CODICE, C_CAUSALE) SELECT 2004, '2004-05-02',"
+                              " :C, CODICE FROM CAUSALI_MAGAZZINO WHERE SIGLA = 'CARICO'"),
+               {{"C", 900 + codice}});
+        esegui(QStringLiteral("INSERT INTO MOVIMENTI_MAG_DETTAGLI (ANNO, DATA, C_MOVIMENTO, C_ARTICOLO, C_MISURA,"
+                              " QUANTITA) VALUES (2004, '2004-05-02', :M, :C, :S, 5)"),
+               {{"M", 900 + codice}, {"C", codice}, {"S", misura}});
+
+        Messaggi::azzera();
+        tasto(Qt::Key_F5, tasti);
+        EXPECT_EQ(contabile->stato(), Dataset::Stato::Consultazione);
+        EXPECT_TRUE(Messaggi::testiMostrati().isEmpty()) << Messaggi::testiMostrati().join('|').toStdString();
+        const QString stock = QStringLiteral("SELECT QUANTITA || '|' || QUANTITAACQ || '|' || VALOREACQ || '|' ||"
+                                             " VALOREMAGAZZINO FROM %1");
+        EXPECT_EQ(leggi(QStringLiteral("SELECT PREZZOACQUISTO || '|' || PREZZOACQUISTONETTO FROM ARTICOLI_DETT"
+                                       " WHERE C_ARTICOLO = :C"),
+                        {{"C", codice}})
+                      .toString()
+                      .toStdString(),
+                  "20.0000|18.0000");
+        EXPECT_EQ(leggi(stock.arg("ARTICOLI_DETT WHERE C_ARTICOLO = :C"), {{"C", codice}}).toString().toStdString(),
+                  "8.0000|5.0000|90.0000|144.0000");
+        EXPECT_EQ(leggi(stock.arg("ARTICOLI WHERE CODICE = :C"), {{"C", codice}}).toString().toStdString(),
+                  "8.0000|5.0000|90.0000|144.0000")
+            << "the article sums its size";
+        EXPECT_EQ(contabile->valore("QUANTITA").toMoney(), Money::fromInt(8)) << "the window shows the row saved";
+        EXPECT_EQ(contabile->valore("VALOREMAGAZZINO").toMoney(), Money::fromInt(144));
+
+        // The mode is fixed when the window is made: the next case needs a new one.
+        QPointer<TfrmArticoli> chiusa = f;
+        m->areaFinestre()->closeAllSubWindows();
+        QTRY_VERIFY(chiusa.isNull());
+        f = nullptr;
+    }
+}
+
 TEST_F(Articoli, ModificaManualeUnlocksTheStockValuesOnlyAfterYes)
 {
     articolo(1, "ALFA", "QUANTITA = 3");
