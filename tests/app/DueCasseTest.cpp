@@ -84,12 +84,13 @@ protected:
         b.reset();
         database = std::make_unique<TestDatabase>();
         db::Transaction tx(database->connection());
-        for (const char* sql : {"INSERT INTO ANNO (ANNO) VALUES (2004)", "EXECUTE PROCEDURE INIZIALIZZA_DB",
-                                "INSERT INTO ARTICOLI (CODICE, DESCRIZIONE) VALUES (1, 'MAGLIA')",
-                                "INSERT INTO ARTICOLI_DETT (C_ARTICOLO, CODICE, MISURA, QUANTITA) VALUES (1, 1, 'S', 10)",
-                                "INSERT INTO ARTICOLI_DETT (C_ARTICOLO, CODICE, MISURA, QUANTITA) VALUES (1, 2, 'M', 10)",
-                                "INSERT INTO VENDITE_MIS (ANNO, DATA, CODICE) VALUES (2004, '2004-05-02', 1)",
-                                "INSERT INTO VENDITE_MIS (ANNO, DATA, CODICE) VALUES (2004, '2004-05-02', 2)"})
+        for (const char* sql :
+             {"INSERT INTO ANNO (ANNO) VALUES (2004)", "EXECUTE PROCEDURE INIZIALIZZA_DB",
+              "INSERT INTO ARTICOLI (CODICE, DESCRIZIONE) VALUES (1, 'MAGLIA')",
+              "INSERT INTO ARTICOLI_DETT (C_ARTICOLO, CODICE, MISURA, QUANTITA) VALUES (1, 1, 'S', 10)",
+              "INSERT INTO ARTICOLI_DETT (C_ARTICOLO, CODICE, MISURA, QUANTITA) VALUES (1, 2, 'M', 10)",
+              "INSERT INTO VENDITE_MIS (ANNO, DATA, CODICE) VALUES (2004, '2004-05-02', 1)",
+              "INSERT INTO VENDITE_MIS (ANNO, DATA, CODICE) VALUES (2004, '2004-05-02', 2)"})
             tx.execute(QString::fromLatin1(sql));
         tx.commit();
         a = std::make_unique<Cassa>(database->profile(), attesaA, 1);

@@ -113,9 +113,9 @@ qsizetype fuoriParentesi(const QString& testo, const QRegularExpression& parola,
             ++livello;
         else if (testo[i] == u')')
             --livello;
-        else if (livello == 0 && parola.match(testo, i, QRegularExpression::NormalMatch,
-                                              QRegularExpression::AnchorAtOffsetMatchOption)
-                                     .hasMatch())
+        else if (livello == 0 &&
+                 parola.match(testo, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption)
+                     .hasMatch())
             return i;
     }
     return -1;
@@ -152,7 +152,8 @@ QString lettura(QString s)
     const qsizetype w = fuoriParentesi(s, where);
     if (w < 0)
         return {};
-    const QString tabella = aggiorna ? s.mid(6, fuoriParentesi(s, set) - 6) : s.mid(s.indexOf(from) + 4, w - s.indexOf(from) - 4);
+    const QString tabella =
+        aggiorna ? s.mid(6, fuoriParentesi(s, set) - 6) : s.mid(s.indexOf(from) + 4, w - s.indexOf(from) - 4);
     return QStringLiteral("SELECT 1 FROM ") + tabella.trimmed() + QStringLiteral(" ") + s.mid(w);
 }
 
@@ -168,7 +169,8 @@ QStringList queryDelSorgente(QString sorgente)
                      QStringLiteral("\\1:\\2 = TRUE AND"));
     QStringList out;
     // Sub-queries anywhere: conditions, assignments, lists of values.
-    static const QRegularExpression sotto(QStringLiteral("\\(\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression sotto(QStringLiteral("\\(\\s*SELECT\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
     for (auto it = sotto.globalMatch(sorgente); it.hasNext();) {
         const QString q = lettura(tra(sorgente, it.next().capturedStart()));
         if (!q.isEmpty())
@@ -221,9 +223,10 @@ protected:
         QStringList tabelle;
         for (const QString& t : TabelleRegistro)
             tabelle << QStringLiteral("'%1'").arg(t);
-        for (const Row& r : tx.select(QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME), RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS"
-                                                     " WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$RELATION_NAME IN (%1)")
-                                          .arg(tabelle.join(u','))))
+        for (const Row& r :
+             tx.select(QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME), RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS"
+                                      " WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$RELATION_NAME IN (%1)")
+                           .arg(tabelle.join(u','))))
             out.push_back({r.value(0).toString(), r.value(1).toString()});
         for (const Row& r :
              tx.select(QStringLiteral("SELECT TRIM(RDB$PROCEDURE_NAME), RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES"
@@ -285,8 +288,7 @@ protected:
                     lette << QStringLiteral("%1 %2").arg(tabella).arg(l.indicizzate - x.indicizzate);
             }
             EXPECT_FALSE(lette.isEmpty()) << "the save wrote something";
-            std::cout << "[ LETTURE  ] " << nome << ": " << lette.join(QStringLiteral(", ")).toStdString()
-                      << std::endl;
+            std::cout << "[ LETTURE  ] " << nome << ": " << lette.join(QStringLiteral(", ")).toStdString() << std::endl;
         };
         // Sales are the documents 2, 3, 4, 6, 7, 8, ...; purchases 1, 5, 9, ...
         const int vendita = 2 + giro;

@@ -76,6 +76,7 @@ protected:
         causali.entrambi = codice("DESCRIZIONE = 'SCAMBIO'");
         causali.nessuno = codice("DESCRIZIONE = 'NOTA'");
     }
+
 public:
     Connection& connection() { return database->connection(); }
 
@@ -163,15 +164,11 @@ public:
     int rigaAcquisto(int documento, int art, int mis, const char* quantita, const Value& causale = {})
     {
         const Row h = leggi(QStringLiteral("SELECT DATA FROM ACQUISTI_MIS WHERE CODICE = :C"), {{"C", documento}});
-        return inserisci(QStringLiteral("INSERT INTO ACQUISTI_MIS_DETT (ANNO, DATA, C_ACQUISTO, C_ARTICOLO, C_MISURA,"
-                                        " QUANTITA, PREZZO, IMPONIBILE, IMPOSTA, TOTALE, C_CAUSALE)"
-                                        " VALUES (2004, :D, :H, :A, :M, :Q, 10, 10, 2.2, 12.2, :C)"),
-                         {{"D", h.value(0)},
-                          {"H", documento},
-                          {"A", art},
-                          {"M", mis},
-                          {"Q", money(quantita)},
-                          {"C", causale}});
+        return inserisci(
+            QStringLiteral("INSERT INTO ACQUISTI_MIS_DETT (ANNO, DATA, C_ACQUISTO, C_ARTICOLO, C_MISURA,"
+                           " QUANTITA, PREZZO, IMPONIBILE, IMPOSTA, TOTALE, C_CAUSALE)"
+                           " VALUES (2004, :D, :H, :A, :M, :Q, 10, 10, 2.2, 12.2, :C)"),
+            {{"D", h.value(0)}, {"H", documento}, {"A", art}, {"M", mis}, {"Q", money(quantita)}, {"C", causale}});
     }
     int vendita(const QDate& data, const Value& causale = {})
     {
@@ -190,9 +187,8 @@ public:
     // A movement written directly, as the load/unload window writes it.
     int movimento(const QDate& data, const Value& causale)
     {
-        return inserisci(
-            QStringLiteral("INSERT INTO MOVIMENTI_MAG (ANNO, DATA, C_CAUSALE) VALUES (2004, :D, :C)"),
-            {{"D", data}, {"C", causale}});
+        return inserisci(QStringLiteral("INSERT INTO MOVIMENTI_MAG (ANNO, DATA, C_CAUSALE) VALUES (2004, :D, :C)"),
+                         {{"D", data}, {"C", causale}});
     }
     int rigaMovimento(int mov, int art, int mis, const char* quantita)
     {
@@ -364,7 +360,7 @@ private:
     }
     int causaleACaso()
     {
-        const int tutte[] = {causali.acquisto, causali.vendita, causali.carico,
+        const int tutte[] = {causali.acquisto, causali.vendita,  causali.carico,
                              causali.scarico,  causali.entrambi, causali.nessuno};
         return tutte[tra(0, 5)];
     }
@@ -416,9 +412,9 @@ private:
                                    {{"D", d.data}, {"C", causale ? Value(causale) : Value()}});
             d.causale = causale ? causale : causali.vendita;
         } else {
-            codice = reg.inserisci(
-                QStringLiteral("INSERT INTO MOVIMENTI_MAG (ANNO, DATA, C_CAUSALE) VALUES (2004, :D, :C)"),
-                {{"D", d.data}, {"C", causale ? Value(causale) : Value()}});
+            codice =
+                reg.inserisci(QStringLiteral("INSERT INTO MOVIMENTI_MAG (ANNO, DATA, C_CAUSALE) VALUES (2004, :D, :C)"),
+                              {{"D", d.data}, {"C", causale ? Value(causale) : Value()}});
             d.causale = causale;
             d.verso = causale ? versi[causale] : Verso{};
         }
@@ -509,7 +505,7 @@ private:
             r.totale = importo();
             r.prezzo = importo();
             r.sconto = importo();
-            const QString prezzo = d.tipo == Tipo::Vendita ? QStringLiteral("PREZZONETTO = :P, SCONTO = :S")
+            const QString prezzo = d.tipo == Tipo::Vendita    ? QStringLiteral("PREZZONETTO = :P, SCONTO = :S")
                                    : d.tipo == Tipo::Acquisto ? QStringLiteral("PREZZO = :P, TOTSCONTO = :S")
                                                               : QStringLiteral("PREZZO = :P");
             Params p{{"I", valore(r.imponibile)},
@@ -519,10 +515,10 @@ private:
                      {"R", scelta->second}};
             if (d.tipo != Tipo::Movimento)
                 p.push_back({"S", valore(r.sconto)});
-            reg.esegui(QStringLiteral("UPDATE %1 SET IMPONIBILE = :I, IMPOSTA = :V, TOTALE = :T, %2")
-                               .arg(tabella, prezzo) +
-                           dove,
-                       p);
+            reg.esegui(
+                QStringLiteral("UPDATE %1 SET IMPONIBILE = :I, IMPOSTA = :V, TOTALE = :T, %2").arg(tabella, prezzo) +
+                    dove,
+                p);
             break;
         }
         default: {
@@ -562,7 +558,8 @@ private:
         const auto chiave = documentoACaso();
         Documento& d = documenti[chiave];
         d.data = dataACaso();
-        reg.esegui(QStringLiteral("UPDATE %1 SET DATA = :D WHERE CODICE = :C").arg(QLatin1String(tabelle(chiave.first).testata)),
+        reg.esegui(QStringLiteral("UPDATE %1 SET DATA = :D WHERE CODICE = :C")
+                       .arg(QLatin1String(tabelle(chiave.first).testata)),
                    {{"D", d.data}, {"C", chiave.second}});
     }
 
@@ -635,8 +632,8 @@ private:
         for (int i = 0; i < int(misure.size()); ++i) {
             const Misura& m = misure[size_t(i)];
             const auto [q, qa, qv] = attesa(i);
-            const std::array<Money, 6> attese{q, qa, qv, qa.multipliedBy(m.netto), qv.multipliedBy(m.scontato),
-                                              q.multipliedBy(m.netto)};
+            const std::array<Money, 6> attese{
+                q, qa, qv, qa.multipliedBy(m.netto), qv.multipliedBy(m.scontato), q.multipliedBy(m.netto)};
             const Row r = reg.leggi(QStringLiteral("SELECT QUANTITA, QUANTITAACQ, QUANTITAVEN, VALOREACQ, VALOREVEN,"
                                                    " VALOREMAGAZZINO FROM ARTICOLI_DETT"
                                                    " WHERE C_ARTICOLO = :A AND CODICE = :M"),
@@ -682,7 +679,8 @@ private:
                 }
             }
             // The header and its movement.
-            const QString movimento = tipo == Tipo::Movimento ? QStringLiteral("H.CODICE") : QStringLiteral("H.C_MOV_MAG");
+            const QString movimento =
+                tipo == Tipo::Movimento ? QStringLiteral("H.CODICE") : QStringLiteral("H.C_MOV_MAG");
             const Row h = reg.leggi(
                 QStringLiteral("SELECT H.DATA, H.IMPONIBILE, H.IMPOSTA, H.TOTALE, M.CODICE, M.DATA, M.FLAG_CHI,"
                                " M.IMPONIBILE, M.IMPOSTA, M.TOTALE,"
@@ -703,8 +701,8 @@ private:
             EXPECT_EQ(h.value(9).toMoney(), totale);
             EXPECT_EQ(h.value(10).toInt(), int(d.righe.size())) << "one movement line per line";
             if (tipo == Tipo::Acquisto) {
-                const Row x =
-                    reg.leggi(QStringLiteral("SELECT SCONTO, SPESE FROM ACQUISTI_MIS WHERE CODICE = :C"), {{"C", codice}});
+                const Row x = reg.leggi(QStringLiteral("SELECT SCONTO, SPESE FROM ACQUISTI_MIS WHERE CODICE = :C"),
+                                        {{"C", codice}});
                 EXPECT_EQ(x.value(0).toMoney(), sconto);
                 EXPECT_EQ(x.value(1).toMoney(), spese);
                 fornitore += totale;
@@ -718,7 +716,8 @@ private:
             // Each line and its movement line.
             for (const auto& [c, r] : d.righe) {
                 const Misura& m = misure[size_t(r.misura)];
-                const QString riga = tipo == Tipo::Movimento ? QStringLiteral("L.CODICE") : QStringLiteral("L.C_MOVMAG_DETT");
+                const QString riga =
+                    tipo == Tipo::Movimento ? QStringLiteral("L.CODICE") : QStringLiteral("L.C_MOVMAG_DETT");
                 const Row l = reg.leggi(QStringLiteral("SELECT R.C_MOVIMENTO, R.C_ARTICOLO, R.C_MISURA, R.QUANTITA,"
                                                        " R.FLAG_CARICO, R.FLAG_SCARICO, R.IMPONIBILE, R.IMPOSTA,"
                                                        " R.TOTALE, R.DATA, R.C_CAUSALE, R.FLAG_CHI"
@@ -770,7 +769,7 @@ TEST_F(Registro, StockNeverDriftsOverThousandsOfRandomOperations)
 {
     // The seed is printed; VELMORA_SEME repeats a run.
     const unsigned seme = qEnvironmentVariableIsSet("VELMORA_SEME") ? qEnvironmentVariable("VELMORA_SEME").toUInt()
-                                                                     : std::random_device{}();
+                                                                    : std::random_device{}();
     std::cout << "[ SEED     ] VELMORA_SEME=" << seme << std::endl;
     RecordProperty("seed", int(seme));
     SCOPED_TRACE(testing::Message() << "VELMORA_SEME=" << seme);
@@ -858,7 +857,8 @@ TEST_F(Registro, Cases)
              EXPECT_EQ(leggi(QStringLiteral("SELECT TOTALE FROM ACQUISTI_MIS WHERE CODICE = :C"), {{"C", a}})
                            .value(0)
                            .toMoney(),
-                       money("24,4")) << "the totals are kept all the same";
+                       money("24,4"))
+                 << "the totals are kept all the same";
              esegui(QStringLiteral("DELETE FROM ACQUISTI_MIS WHERE CODICE = :C"), {{"C", a}});
              EXPECT_EQ(giacenza(art, mis), "10,0000|0,0000|0,0000|0,0000|0,0000|10,0000");
          }},
@@ -871,9 +871,10 @@ TEST_F(Registro, Cases)
              const int seconda = rigaAcquisto(a, art, mis, "1");
              const Row h = leggi(QStringLiteral("SELECT C_MOV_MAG FROM ACQUISTI_MIS WHERE CODICE = :C"), {{"C", a}});
              // One line's mirror erased: that line moves no stock any more, the other still does.
-             const Value specchio = leggi(QStringLiteral("SELECT C_MOVMAG_DETT FROM ACQUISTI_MIS_DETT WHERE CODICE = :R"),
-                                          {{"R", seconda}})
-                                        .value(0);
+             const Value specchio =
+                 leggi(QStringLiteral("SELECT C_MOVMAG_DETT FROM ACQUISTI_MIS_DETT WHERE CODICE = :R"),
+                       {{"R", seconda}})
+                     .value(0);
              {
                  Transaction tx(connection());
                  (void)tx.selectOne(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'ORIGINE_MOVIMENTI',"
@@ -924,20 +925,22 @@ TEST_F(Registro, Cases)
              const Value movV =
                  leggi(QStringLiteral("SELECT C_MOV_MAG FROM VENDITE_MIS WHERE CODICE = :C"), {{"C", v}}).value(0);
              const QString daAcquisto =
-                 QStringLiteral("Movimento creato dall'acquisto N° %1: modificarlo o cancellarlo dagli Acquisti").arg(a);
+                 QStringLiteral("Movimento creato dall'acquisto N° %1: modificarlo o cancellarlo dagli Acquisti")
+                     .arg(a);
              const QString daVendita =
                  QStringLiteral("Movimento creato dalla vendita N° %1: modificarlo o cancellarlo dalle Vendite").arg(v);
-             EXPECT_EQ(rifiuto(QStringLiteral("UPDATE MOVIMENTI_MAG SET NOTEBREVI = 'X' WHERE CODICE = :M"),
-                               {{"M", movA}}),
-                       daAcquisto);
+             EXPECT_EQ(
+                 rifiuto(QStringLiteral("UPDATE MOVIMENTI_MAG SET NOTEBREVI = 'X' WHERE CODICE = :M"), {{"M", movA}}),
+                 daAcquisto);
              EXPECT_EQ(rifiuto(QStringLiteral("DELETE FROM MOVIMENTI_MAG WHERE CODICE = :M"), {{"M", movA}}),
                        daAcquisto);
-             EXPECT_EQ(rifiuto(QStringLiteral("UPDATE MOVIMENTI_MAG_DETTAGLI SET QUANTITA = 100 WHERE C_MOVIMENTO = :M"),
-                               {{"M", movV}}),
-                       daVendita);
-             EXPECT_EQ(rifiuto(QStringLiteral("DELETE FROM MOVIMENTI_MAG_DETTAGLI WHERE C_MOVIMENTO = :M"),
-                               {{"M", movV}}),
-                       daVendita);
+             EXPECT_EQ(
+                 rifiuto(QStringLiteral("UPDATE MOVIMENTI_MAG_DETTAGLI SET QUANTITA = 100 WHERE C_MOVIMENTO = :M"),
+                         {{"M", movV}}),
+                 daVendita);
+             EXPECT_EQ(
+                 rifiuto(QStringLiteral("DELETE FROM MOVIMENTI_MAG_DETTAGLI WHERE C_MOVIMENTO = :M"), {{"M", movV}}),
+                 daVendita);
              EXPECT_EQ(rifiuto(QStringLiteral("INSERT INTO MOVIMENTI_MAG_DETTAGLI (ANNO, DATA, C_MOVIMENTO, C_ARTICOLO,"
                                               " C_MISURA, QUANTITA) VALUES (2004, :D, :M, :A, :S, 7)"),
                                {{"D", marzo}, {"M", movV}, {"A", art}, {"S", mis}}),
@@ -1001,9 +1004,10 @@ TEST_F(Registro, Cases)
                                                       " 3.5, 3.5)"));
              EXPECT_EQ(giacenza(art), "3,5000|3,5000|0,0000|7,0000|0,0000|7,0000");
              esegui(QStringLiteral("EXECUTE PROCEDURE CREA_PRIMA_MISURA(:A)"), {{"A", art}});
-             const int mis = leggi(QStringLiteral("SELECT CODICE FROM ARTICOLI_DETT WHERE C_ARTICOLO = :A"), {{"A", art}})
-                                 .value(0)
-                                 .toInt();
+             const int mis =
+                 leggi(QStringLiteral("SELECT CODICE FROM ARTICOLI_DETT WHERE C_ARTICOLO = :A"), {{"A", art}})
+                     .value(0)
+                     .toInt();
              EXPECT_EQ(giacenza(art, mis), "3,5000|3,5000|0,0000|7,0000|0,0000|7,0000");
              EXPECT_EQ(giacenza(art), "3,5000|3,5000|0,0000|7,0000|0,0000|7,0000");
              rigaVendita(vendita(marzo), art, mis, "1");
@@ -1017,9 +1021,10 @@ TEST_F(Registro, Cases)
              esegui(QStringLiteral("UPDATE VALORIDEFAULT SET ARTICOLI_MISURE = 'N'"));
              const int art = inserisci(QStringLiteral("INSERT INTO ARTICOLI (DESCRIZIONE, PREZZOACQUISTONETTO,"
                                                       " PREZZOSCONTATO, QUANTITA) VALUES ('LANA', 2, 3, 1)"));
-             const int mis = leggi(QStringLiteral("SELECT CODICE FROM ARTICOLI_DETT WHERE C_ARTICOLO = :A"), {{"A", art}})
-                                 .value(0)
-                                 .toInt();
+             const int mis =
+                 leggi(QStringLiteral("SELECT CODICE FROM ARTICOLI_DETT WHERE C_ARTICOLO = :A"), {{"A", art}})
+                     .value(0)
+                     .toInt();
              EXPECT_EQ(giacenza(art, mis), "1,0000|0,0000|0,0000|0,0000|0,0000|2,0000");
              esegui(QStringLiteral("UPDATE ARTICOLI SET QUANTITA = 7, VALOREMAGAZZINO = 999 WHERE CODICE = :A"),
                     {{"A", art}});
@@ -1084,10 +1089,10 @@ TEST_F(Registro, AnExistingArchiveIsAlignedOnceWithoutRecountingTheLedger)
             if (semplice) {
                 tx.execute(QStringLiteral("UPDATE ARTICOLI SET QUANTITA = 8, QUANTITAACQ = 1 WHERE CODICE = :A"),
                            {{"A", art}});
-                mis = tx.selectOne(QStringLiteral("SELECT CODICE FROM ARTICOLI_DETT WHERE C_ARTICOLO = :A"),
-                                   {{"A", art}})
-                          ->value(0)
-                          .toInt();
+                mis =
+                    tx.selectOne(QStringLiteral("SELECT CODICE FROM ARTICOLI_DETT WHERE C_ARTICOLO = :A"), {{"A", art}})
+                        ->value(0)
+                        .toInt();
             } else {
                 mis = tx.selectOne(QStringLiteral("INSERT INTO ARTICOLI_DETT (C_ARTICOLO, MISURA, PREZZOACQUISTONETTO,"
                                                   " PREZZOSCONTATO, QUANTITA, QUANTITAACQ, VALOREMAGAZZINO)"
@@ -1100,16 +1105,18 @@ TEST_F(Registro, AnExistingArchiveIsAlignedOnceWithoutRecountingTheLedger)
                            {{"A", art}});
             }
             // A movement with flags and a line without, one with a reason only, and a document number.
-            tx.execute(QStringLiteral("INSERT INTO MOVIMENTI_MAG (ANNO, DATA, CODICE, FLAG_CARICO, FLAG_SCARICO,"
-                                      " NUMERODOCUMENTO, FLAG_CHI) VALUES (2004, '2004-05-02', 1, '-', '+', 123, 'XX')"));
+            tx.execute(
+                QStringLiteral("INSERT INTO MOVIMENTI_MAG (ANNO, DATA, CODICE, FLAG_CARICO, FLAG_SCARICO,"
+                               " NUMERODOCUMENTO, FLAG_CHI) VALUES (2004, '2004-05-02', 1, '-', '+', 123, 'XX')"));
             tx.execute(QStringLiteral("INSERT INTO MOVIMENTI_MAG_DETTAGLI (ANNO, DATA, C_MOVIMENTO, CODICE, C_ARTICOLO,"
                                       " C_MISURA, QUANTITA, TOTALE) VALUES (2004, '2004-05-02', 1, 101, :A, :M, 3, 7)"),
                        {{"A", art}, {"M", mis}});
             tx.execute(QStringLiteral("INSERT INTO MOVIMENTI_MAG (ANNO, DATA, CODICE, C_CAUSALE) SELECT 2004,"
                                       " '2004-01-20', 2, CODICE FROM CAUSALI_MAGAZZINO WHERE SIGLA = 'CARICO'"));
-            tx.execute(QStringLiteral("INSERT INTO MOVIMENTI_MAG_DETTAGLI (ANNO, DATA, C_MOVIMENTO, CODICE, C_ARTICOLO,"
-                                      " C_MISURA, QUANTITA, TOTALE) VALUES (2004, '2004-01-20', 2, 102, :A, :M, 5, 4.5)"),
-                       {{"A", art}, {"M", mis}});
+            tx.execute(
+                QStringLiteral("INSERT INTO MOVIMENTI_MAG_DETTAGLI (ANNO, DATA, C_MOVIMENTO, CODICE, C_ARTICOLO,"
+                               " C_MISURA, QUANTITA, TOTALE) VALUES (2004, '2004-01-20', 2, 102, :A, :M, 5, 4.5)"),
+                {{"A", art}, {"M", mis}});
             tx.commit();
         }
         SchemaRunner().upgrade(vecchio.connection());
@@ -1125,7 +1132,7 @@ TEST_F(Registro, AnExistingArchiveIsAlignedOnceWithoutRecountingTheLedger)
             QStringList parti;
             for (int i = 0; r && i < r->size(); ++i)
                 parti << (r->value(i).type() == Value::Type::Decimal ? r->value(i).toMoney().toString(4, false)
-                                                                      : r->value(i).toString());
+                                                                     : r->value(i).toString());
             return parti.join(u'|');
         };
         const QString stock = QStringLiteral("SELECT QUANTITA, QUANTITAACQ, QUANTITAVEN, VALOREACQ, VALOREVEN,"
