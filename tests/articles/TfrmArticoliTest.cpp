@@ -316,8 +316,11 @@ TEST_F(Articoli, EditingStampsTheLastChangeAndASaveWritesOnlyWhatTheUserChanged)
     ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Modifica);
     EXPECT_EQ(f->pagine()->currentWidget(), f->paginaDettagli());
     EXPECT_EQ(f->Articoli->valore("DATAULTIMAMODIFICA").toDateTime().date(), QDate::currentDate());
-    // Meanwhile the stock operations count a load into the article.
-    esegui("UPDATE ARTICOLI SET QUANTITA = 10 WHERE CODICE = 1");
+    // Meanwhile the stock operations count a load of 7 into the article's size.
+    esegui("INSERT INTO MOVIMENTI_MAG (ANNO, DATA, CODICE, C_CAUSALE) SELECT 2004, '2004-05-02', 1, CODICE "
+           "FROM CAUSALI_MAGAZZINO WHERE SIGLA = 'CARICO'");
+    esegui("INSERT INTO MOVIMENTI_MAG_DETTAGLI (ANNO, DATA, C_MOVIMENTO, C_ARTICOLO, C_MISURA, QUANTITA) "
+           "SELECT 2004, '2004-05-02', 1, 1, CODICE, 7 FROM ARTICOLI_DETT WHERE C_ARTICOLO = 1");
     digita(f->campo("SCORTAMINIMA"), "4");
     tasto(Qt::Key_F5);
     ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << Messaggi::testiMostrati().join('|').toStdString();
