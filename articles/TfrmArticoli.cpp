@@ -1053,8 +1053,10 @@ void TfrmArticoli::modificaManuale(bool giu)
 
 void TfrmArticoli::aggiornaSolaLetturaMagazzino()
 {
+    // The values the database computes from quantities and prices are never typed, even by hand.
     for (CampoTesto* c : std::as_const(m_valoriMagazzino))
-        c->impostaSolaLettura(!m_modificaManuale->isChecked());
+        c->impostaSolaLettura(!m_modificaManuale->isChecked() ||
+                              (c->dataset() && c->dataset()->calcolataDalDatabase(c->colonna())));
 }
 
 void TfrmArticoli::caricaFoto()

@@ -72,6 +72,10 @@ public:
     // Columns the database computes itself at every save (stock values, totals): a save never writes them, so
     // what the database wrote there meanwhile is no conflict; the row read back after the save shows them.
     void impostaCalcolateDalDatabase(const QStringList& colonne);
+    [[nodiscard]] bool calcolataDalDatabase(const QString& colonna) const
+    {
+        return m_calcolateDalDatabase.contains(colonna.toUpper());
+    }
     void impostaOrdinabili(const QStringList& colonne) { m_ordinabili = maiuscole(colonne); }
     void impostaRicercabili(const QStringList& colonne) { m_ricercabili = maiuscole(colonne); }
     void impostaEtichetta(const QString& colonna, const QString& testo)

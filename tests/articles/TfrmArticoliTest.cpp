@@ -421,7 +421,9 @@ TEST_F(Articoli, ModificaManualeUnlocksTheStockValuesOnlyAfterYes)
         return l;
     };
     const QList<bool> tutte(valori.size(), true);
-    const QList<bool> nessuna(valori.size(), false);
+    // The quantities open to the hand; the values stay closed, since the database computes them from quantities
+    // and prices at every change (a typed value would be lost).
+    const QList<bool> nessuna = {false, false, true, true, false, true};
     EXPECT_EQ(solaLettura(), tutte);
     EXPECT_FALSE(f->campo("SCORTAMINIMA")->isReadOnly());
 
