@@ -1,8 +1,7 @@
 // The main window as a clerk meets it: what the navigator offers, where windows open, what closing says.
 #include "AreaFinestre.h"
 #include "BarraNavigazione.h"
-#include "BoxDaTastiera.h"
-#include "ProvaArchivio.h"
+#include "ProvaFinestre.h"
 
 #include <QDir>
 #include <QListWidget>
@@ -10,16 +9,9 @@
 
 namespace {
 
-class FinestraPrincipale : public ProvaArchivio
+class FinestraPrincipale : public ProvaFinestre
 {
 protected:
-    void SetUp() override
-    {
-        ProvaArchivio::SetUp();
-        if (IsSkipped())
-            return;
-        ASSERT_NO_FATAL_FAILURE(avvia());
-    }
     QListWidgetItem* voceNavigatore(const QString& gruppo, const QString& voce)
     {
         BarraNavigazione* n = m->Outlook();
@@ -34,6 +26,7 @@ protected:
 
 TEST_F(FinestraPrincipale, NavigatorItemsAreUsableExactlyWhenTheirMenuEntryIs)
 {
+    ASSERT_NO_FATAL_FAILURE(avvia());
     int disattivate = 0;
     BarraNavigazione* n = m->Outlook();
     for (int g = 0; g < n->numeroGruppi(); ++g) {
@@ -52,6 +45,7 @@ TEST_F(FinestraPrincipale, NavigatorItemsAreUsableExactlyWhenTheirMenuEntryIs)
 
 TEST_F(FinestraPrincipale, WindowsOpenInsideTheWindowArea)
 {
+    ASSERT_NO_FATAL_FAILURE(avvia());
     m->resize(900, 650);
     QApplication::processEvents();
     const QList<std::pair<const char*, const char*>> voci = {{"Archivi", "Comuni"},
@@ -71,17 +65,19 @@ TEST_F(FinestraPrincipale, WindowsOpenInsideTheWindowArea)
                                                     << sub->geometry().x() << "," << sub->geometry().y();
 }
 
+// As main() runs the program, closed by the clerk: the real message box.
 TEST_F(FinestraPrincipale, ASettingsFileThatCannotBeWrittenIsSaidAtClose)
 {
     // A folder where the settings file should be: no user, not even the administrator, can write it.
+    prepara();
     ASSERT_TRUE(QDir(programma->cartella.path()).mkdir(QStringLiteral("Opzioni.INI")));
-    BoxDaTastiera box;
-    m->close();
-    ASSERT_EQ(box.visti().size(), 1);
-    EXPECT_EQ(box.visti().first().icona, QMessageBox::Critical);
-    EXPECT_TRUE(box.visti().first().testo.contains(QStringLiteral("Opzioni.INI")))
-        << box.visti().first().testo.toStdString();
-    EXPECT_TRUE(box.visti().first().testo.contains(QStringLiteral("esercizio")));
+    const int uscita = comeMain([] {});
+    EXPECT_EQ(uscita, 0) << "the program ends all the same";
+    ASSERT_EQ(box().visti().size(), 1);
+    EXPECT_EQ(box().visti().first().icona, QMessageBox::Critical);
+    EXPECT_TRUE(box().visti().first().testo.contains(QStringLiteral("Opzioni.INI")))
+        << box().visti().first().testo.toStdString();
+    EXPECT_TRUE(box().visti().first().testo.contains(QStringLiteral("esercizio")));
 }
 
 } // namespace
