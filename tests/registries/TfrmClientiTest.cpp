@@ -386,7 +386,8 @@ TEST_F(Clienti, CtrlCCopiesTheAddressOnlyWhileBrowsingARow)
     const QString indirizzo = QStringLiteral("ROSSI MARIO VIA ROMA 1 00100 ROMA (RM)");
 
     // From the list, from a field of the details, from the incremental search box.
-    for (QWidget* dove : std::initializer_list<QWidget*>{f->griglia(), campo(f, "INDIRIZZO"), f->ricercaIncrementale()}) {
+    for (QWidget* dove :
+         std::initializer_list<QWidget*>{f->griglia(), campo(f, "INDIRIZZO"), f->ricercaIncrementale()}) {
         SCOPED_TRACE(dove->metaObject()->className());
         appunti->setText(QStringLiteral("prima"));
         if (dove == f->griglia()) {

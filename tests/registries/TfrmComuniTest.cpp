@@ -1,9 +1,10 @@
+#include "TfrmComuni.h"
+
 #include "CampoTesto.h"
 #include "ColoriStato.h"
 #include "Dataset.h"
 #include "GrigliaDati.h"
 #include "ProvaFinestre.h"
-#include "TfrmComuni.h"
 
 namespace {
 

@@ -48,12 +48,9 @@ TEST_F(FinestraPrincipale, WindowsOpenInsideTheWindowArea)
     ASSERT_NO_FATAL_FAILURE(avvia());
     m->resize(900, 650);
     QApplication::processEvents();
-    const QList<std::pair<const char*, const char*>> voci = {{"Archivi", "Comuni"},
-                                                             {"Archivi", "Esercizi"},
-                                                             {"Magazzino +", "Famiglie"},
-                                                             {"Magazzino +", "Unità misura"},
-                                                             {"Fatturazione", "Causali"},
-                                                             {"Fatturazione", "Porti"}};
+    const QList<std::pair<const char*, const char*>> voci = {
+        {"Archivi", "Comuni"},           {"Archivi", "Esercizi"},     {"Magazzino +", "Famiglie"},
+        {"Magazzino +", "Unità misura"}, {"Fatturazione", "Causali"}, {"Fatturazione", "Porti"}};
     for (const auto& [menu, voce] : voci) {
         QAction* a = m->azione(QString::fromUtf8(menu), QString::fromUtf8(voce));
         ASSERT_TRUE(a && a->isEnabled()) << voce;
@@ -61,8 +58,8 @@ TEST_F(FinestraPrincipale, WindowsOpenInsideTheWindowArea)
     }
     const QRect area = m->areaFinestre()->viewport()->rect();
     for (QMdiSubWindow* sub : m->areaFinestre()->subWindowList())
-        EXPECT_TRUE(area.contains(sub->geometry())) << sub->windowTitle().toStdString() << " at "
-                                                    << sub->geometry().x() << "," << sub->geometry().y();
+        EXPECT_TRUE(area.contains(sub->geometry()))
+            << sub->windowTitle().toStdString() << " at " << sub->geometry().x() << "," << sub->geometry().y();
 }
 
 // As main() runs the program, closed by the clerk: the real message box.

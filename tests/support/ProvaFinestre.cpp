@@ -268,8 +268,7 @@ void ProvaFinestre::svuota(QWidget* campo)
 void ProvaFinestre::clic(QWidget* w, QPoint dove)
 {
     if (!w->isVisible()) {
-        ADD_FAILURE() << "a click on a hidden " << w->metaObject()->className() << " "
-                      << w->objectName().toStdString();
+        ADD_FAILURE() << "a click on a hidden " << w->metaObject()->className() << " " << w->objectName().toStdString();
         return;
     }
     QWidget* finestra = w->window();

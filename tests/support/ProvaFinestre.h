@@ -57,7 +57,8 @@ protected:
     // Destroys the main window started by avvia(), as a run that ends without asking anything.
     void termina();
 
-    enum class Fine {
+    enum class Fine
+    {
         Chiusura,     // after the steps the main window is closed, as the clerk closes it
         DalProgramma, // the steps themselves make the program end (a termination signal)
     };
