@@ -1,7 +1,6 @@
-#include "../printing/PdfReader.h"
-#include "../printing/PreviewHelpers.h"
 #include "Dataset.h"
 #include "PageRenderer.h"
+#include "PdfReader.h"
 #include "ProvaFinestre.h"
 #include "TfrmClienti.h"
 #include "TfrmStampaAnagrafica.h"
@@ -35,46 +34,24 @@ protected:
                    " VALUES (:S, :N, :I, :C, :K, :T, 'TESSERA ' || :S)",
                    {{"S", c.sigla}, {"N", c.nome}, {"I", c.via}, {"C", c.cap}, {"K", c.comune}, {"T", c.tel}});
     }
-    void TearDown() override
-    {
-        chiudiAnteprime();
-        ProvaFinestre::TearDown();
-    }
     void apriClienti()
     {
         f = apri<TfrmClienti>("Archivi", "Clienti");
         ASSERT_TRUE(f);
     }
-    // Prints an entry, answering its confirmation by key, and reads the preview's pages back from a PDF. The preview
-    // is modal when the program runs as main() runs it, and stays open otherwise.
+    // Prints an entry and reads the preview's pages back from a PDF.
     std::optional<PdfDocument> stampa(TfrmClienti::VoceStampa voce, PreparedReport* pagine = nullptr)
     {
         bool fatta = false;
-        int conferme = 0;
-        PreparedReport documento;
-        int anteprime = conFinestra<TCustPreview>(
-            [&] {
-                conferme = conFinestra<TfrmStampaAnagrafica>([&] { fatta = f->btnStampaClick(voce); },
-                                                             [&](TfrmStampaAnagrafica* conferma) {
-                                                                 ultimaConferma = conferma->lblFiltro()->text() +
-                                                                                  " / " + conferma->lblRecord()->text();
-                                                                 tasto(procedi ? Qt::Key_Return : Qt::Key_Escape);
-                                                             });
-            },
-            [&](TCustPreview* anteprima) { documento = anteprima->documento(); });
-        for (TCustPreview* anteprima : anteprimeAperte()) {
-            documento = anteprima->documento();
-            ++anteprime;
-        }
-        chiudiAnteprime();
-        EXPECT_EQ(conferme, 1) << "the confirmation comes first";
-        EXPECT_EQ(fatta, anteprime == 1);
-        if (anteprime != 1)
+        const auto documento =
+            ProvaFinestre::stampa([&] { fatta = f->btnStampaClick(voce); }, procedi, &ultimaConferma);
+        EXPECT_EQ(fatta, documento.has_value());
+        if (!documento)
             return std::nullopt;
         if (pagine)
-            *pagine = documento;
+            *pagine = *documento;
         const QString pdf = percorso("stampa.pdf");
-        EXPECT_TRUE(PageRenderer::writePdf(documento, pdf));
+        EXPECT_TRUE(PageRenderer::writePdf(*documento, pdf));
         return PdfDocument::read(pdf);
     }
     void filtraNomi(const QString& criterio)

@@ -63,15 +63,6 @@ protected:
 
     QStringList nomiInElenco() const { return colonnaElenco(f->griglia(), 0); }
     bool filtroVisibile() const { return f->lblFiltro()->isVisible(); }
-    // Brings forward the page holding the field and clicks into it.
-    void mostra(QWidget* campo)
-    {
-        for (int i = 0; i < f->pagine()->count(); ++i)
-            if (f->pagine()->widget(i)->isAncestorOf(campo) && f->pagine()->currentIndex() != i)
-                clicPagina(f->pagine(), f->pagine()->widget(i));
-        clic(campo);
-    }
-
     TfrmClienti* f = nullptr;
 };
 
@@ -211,7 +202,7 @@ TEST_F(Clienti, EnterAppliesTheCriteriaAndDatiFiltratiShowsWhileTheyHold)
         ASSERT_EQ(f->Clienti->stato(), Dataset::Stato::Ricerca);
         EXPECT_EQ(f->pagine()->currentWidget(), f->paginaDettagli());
         EXPECT_EQ(colore(campo(f, c.colonna)), ColoriStato::perStato(Dataset::Stato::Ricerca));
-        mostra(campo(f, c.colonna));
+        raggiungi(campo(f, c.colonna));
         scrivi(c.criterio);
         tasto(Qt::Key_Return);
         ASSERT_EQ(f->Clienti->stato(), Dataset::Stato::Consultazione)
@@ -220,7 +211,7 @@ TEST_F(Clienti, EnterAppliesTheCriteriaAndDatiFiltratiShowsWhileTheyHold)
         EXPECT_EQ(nomiInElenco(), c.attesi);
         // Emptied again for the next case, as the user would.
         tasto(Qt::Key_F8);
-        mostra(campo(f, c.colonna));
+        raggiungi(campo(f, c.colonna));
         svuota(campo(f, c.colonna));
         tasto(Qt::Key_Return);
         EXPECT_FALSE(filtroVisibile());
@@ -231,7 +222,7 @@ TEST_F(Clienti, EnterAppliesTheCriteriaAndDatiFiltratiShowsWhileTheyHold)
 
     // A criterion that cannot be read keeps the search open with its message.
     tasto(Qt::Key_F8);
-    mostra(campo(f, "SALDO"));
+    raggiungi(campo(f, "SALDO"));
     scrivi(QStringLiteral("tanto"));
     tasto(Qt::Key_Return);
     EXPECT_EQ(f->Clienti->stato(), Dataset::Stato::Ricerca);
@@ -242,7 +233,7 @@ TEST_F(Clienti, EnterAppliesTheCriteriaAndDatiFiltratiShowsWhileTheyHold)
     tasto(Qt::Key_F2);
     EXPECT_EQ(colore(campo(f, "SALDO")), ColoriStato::solaLettura());
     const QString saldo = campo(f, "SALDO")->text();
-    mostra(campo(f, "SALDO"));
+    raggiungi(campo(f, "SALDO"));
     scrivi(QStringLiteral("99"));
     EXPECT_EQ(campo(f, "SALDO")->text(), saldo);
     EXPECT_FALSE(f->Clienti->modificato("SALDO"));
@@ -413,7 +404,7 @@ TEST_F(Clienti, CtrlCCopiesTheAddressOnlyWhileBrowsingARow)
     ASSERT_TRUE(f->Clienti->posiziona("NOMINATIVO", "ROSSI MARIO"));
     clicElenco(f->griglia());
     tasto(Qt::Key_F2);
-    mostra(campo(f, "INDIRIZZO"));
+    raggiungi(campo(f, "INDIRIZZO"));
     campo(f, "INDIRIZZO")->selectAll();
     tasto(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(appunti->text(), QStringLiteral("VIA ROMA 1"));

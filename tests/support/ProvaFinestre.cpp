@@ -3,12 +3,15 @@
 #include "Avvio.h"
 #include "DialoghiFile.h"
 #include "Modale.h"
+#include "PreviewHelpers.h"
 #include "TestDatabase.h"
+#include "TfrmStampaAnagrafica.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTabBar>
@@ -29,9 +32,24 @@ TfrmMaster* finestraPrincipale()
 
 QWidget* fuocoPerTasti()
 {
-    // A real key comes through the event loop, after what the window system queued before it.
+    // A real key comes through the event loop, after what the window system queued before it, and goes to the
+    // open pop-up (a drop-down list) when there is one.
     QApplication::processEvents();
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
     return QApplication::focusWidget();
+}
+
+// The field has the keyboard: itself, a widget inside it, or the widget it hands the focus to.
+bool haIlFuoco(const QWidget* campo)
+{
+    const QWidget* fuoco = QApplication::focusWidget();
+    if (!fuoco)
+        return false;
+    for (const QWidget* w = campo; w; w = w->focusProxy())
+        if (w == fuoco || w->isAncestorOf(fuoco))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -166,6 +184,37 @@ BoxDaTastiera& ProvaFinestre::box()
     return *m_box;
 }
 
+QStringList ProvaFinestre::testiMessaggi() const
+{
+    return m_box ? m_box->testi() : Messaggi::testiMostrati();
+}
+
+std::optional<PreparedReport> ProvaFinestre::stampa(const std::function<void()>& apertura, bool procedi,
+                                                    QString* conferma)
+{
+    int conferme = 0;
+    PreparedReport documento;
+    int anteprime = conFinestra<TCustPreview>(
+        [&] {
+            conferme = conFinestra<TfrmStampaAnagrafica>(apertura, [&](TfrmStampaAnagrafica* d) {
+                if (conferma)
+                    *conferma = d->lblFiltro()->text() + " / " + d->lblRecord()->text();
+                tasto(procedi ? Qt::Key_Return : Qt::Key_Escape);
+            });
+        },
+        [&](TCustPreview* anteprima) { documento = anteprima->documento(); });
+    // With messages recorded the preview has no loop of its own: it is found open.
+    for (TCustPreview* anteprima : anteprimeAperte()) {
+        documento = anteprima->documento();
+        ++anteprime;
+    }
+    chiudiAnteprime();
+    EXPECT_EQ(conferme, 1) << "the print confirmation comes first";
+    if (anteprime != 1)
+        return std::nullopt;
+    return documento;
+}
+
 bool ProvaFinestre::chiudi(QWidget* finestra)
 {
     QPointer<QWidget> f = finestra;
@@ -243,24 +292,40 @@ void ProvaFinestre::scrivi(const QString& testo)
     }
 }
 
+void ProvaFinestre::portaInVista(QWidget* w)
+{
+    // Outer pages first: an inner tab shows only once the page holding it does.
+    QList<QTabWidget*> pagine;
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* schede = qobject_cast<QTabWidget*>(p))
+            pagine.prepend(schede);
+    for (QTabWidget* p : pagine)
+        for (int i = 0; i < p->count(); ++i)
+            if (p->widget(i)->isAncestorOf(w) && p->currentIndex() != i)
+                clicPagina(p, p->widget(i));
+}
+
+void ProvaFinestre::raggiungi(QWidget* campo, QPoint dove)
+{
+    portaInVista(campo);
+    clic(campo, dove);
+    if (!haIlFuoco(campo))
+        ADD_FAILURE() << campo->metaObject()->className() << " " << campo->objectName().toStdString()
+                      << " did not take the focus";
+}
+
 void ProvaFinestre::scriviIn(QWidget* campo, const QString& testo)
 {
-    if (QApplication::focusWidget() != campo) {
-        // Clicked past the end of its text, where the clerk clicks to add to it.
-        if (qobject_cast<QLineEdit*>(campo))
-            clic(campo, QPoint(campo->width() - 4, campo->height() / 2));
-        else
-            clic(campo);
-    }
-    if (QApplication::focusWidget() != campo)
-        ADD_FAILURE() << "the field " << campo->objectName().toStdString() << " did not take the focus";
+    // Clicked past the end of its text, where the clerk clicks to add to it.
+    if (!haIlFuoco(campo))
+        raggiungi(campo, qobject_cast<QLineEdit*>(campo) ? QPoint(campo->width() - 4, campo->height() / 2) : QPoint());
     scrivi(testo);
 }
 
 void ProvaFinestre::svuota(QWidget* campo)
 {
-    if (QApplication::focusWidget() != campo)
-        clic(campo);
+    if (!haIlFuoco(campo))
+        raggiungi(campo);
     tasto(Qt::Key_A, Qt::ControlModifier);
     tasto(Qt::Key_Delete);
 }
@@ -309,6 +374,7 @@ void ProvaFinestre::clicPagina(QTabWidget* pagine, QWidget* pagina)
 
 QAbstractItemView* ProvaFinestre::apriTendina(QComboBox* casella)
 {
+    portaInVista(casella);
     clic(casella);
     QAbstractItemView* elenco = casella->view();
     if (!QTest::qWaitFor([elenco] { return elenco->isVisible(); })) {
@@ -325,13 +391,21 @@ bool ProvaFinestre::scegliInTendina(QComboBox* casella, const QString& testo)
         return false;
     const int riga = casella->findText(testo);
     if (riga < 0) {
-        casella->hidePopup();
+        tasto(Qt::Key_Escape);
         return false;
     }
-    const QModelIndex indice = elenco->model()->index(riga, casella->modelColumn());
-    elenco->scrollTo(indice);
-    clic(elenco->viewport(), elenco->visualRect(indice).center());
-    return QTest::qWaitFor([elenco] { return !elenco->isVisible(); });
+    // With the keys, which the open list takes: down or up to the item, then Enter.
+    for (int r = elenco->currentIndex().isValid() ? elenco->currentIndex().row() : -1; r != riga;) {
+        const int prima = r;
+        tasto(r < riga ? Qt::Key_Down : Qt::Key_Up);
+        r = elenco->currentIndex().row();
+        if (r == prima) {
+            ADD_FAILURE() << "the list of " << casella->objectName().toStdString() << " does not move with the keys";
+            return false;
+        }
+    }
+    tasto(Qt::Key_Return);
+    return !elenco->isVisible();
 }
 
 void ProvaFinestre::clicTitolo(QTableView* elenco, int sezione)

@@ -5,6 +5,7 @@
 #include "CampoDati.h"
 #include "CampoTesto.h"
 #include "Messaggi.h"
+#include "PreparedReport.h"
 #include "ProgrammaDiProva.h"
 #include "Sessione.h"
 #include "TfrmMaster.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 class QAbstractItemView;
 class QComboBox;
@@ -68,6 +70,8 @@ protected:
     int comeMain(const std::function<void()>& passi, Fine fine = Fine::Chiusura);
     // The real message boxes seen so far and the keys queued for the next ones (message recording goes off).
     BoxDaTastiera& box();
+    // The texts of the message boxes shown so far: the real ones once box() is in use, else the recorded ones.
+    [[nodiscard]] QStringList testiMessaggi() const;
 
     // The window the menu command opens, through the dispatcher; the program starts first if it is not running.
     // The new window must have the keyboard: a key typed next reaches it.
@@ -105,6 +109,12 @@ protected:
             });
     }
 
+    // A printout asked by `apertura`: the print confirmation, its two lines kept in `conferma`, answered by key
+    // (Return proceeds, Escape cancels), then the preview's pages, whether the preview is modal (as main() runs the
+    // program) or stays open (messages recorded), and the preview closed. Empty when no single preview came up.
+    std::optional<PreparedReport> stampa(const std::function<void()>& apertura, bool procedi = true,
+                                         QString* conferma = nullptr);
+
     // The field bound to `colonna` (of `dataset`, when the window binds the column more than once).
     template <typename Campo = CampoTesto>
     static Campo* campo(const QWidget* finestra, const QString& colonna, const Dataset* dataset = nullptr)
@@ -124,13 +134,17 @@ protected:
         return quanti == 1 ? trovato : nullptr;
     }
 
-    // A key where the program left the focus; with no focus anywhere the key is lost, as it would be for a user.
+    // A key where the program left the focus (in the open pop-up, when there is one); with no focus anywhere the
+    // key is lost, as it would be for a user.
     static void tasto(int k, Qt::KeyboardModifiers mod = Qt::NoModifier);
-    // Text typed where the focus is, key by key, accented letters included.
+    // Text typed where the keys go, key by key, accented letters included.
     static void scrivi(const QString& testo);
-    // A click into the field after its text, then the text typed.
+    // The clerk reaches a field: the pages holding it brought forward by their tabs, then a click into it (at `dove`,
+    // else at its centre).
+    static void raggiungi(QWidget* campo, QPoint dove = {});
+    // A click into the field after its text (unless it has the focus already), then the text typed.
     static void scriviIn(QWidget* campo, const QString& testo);
-    // A click into the field, then everything in it selected and deleted with the keyboard.
+    // The field reached, then everything in it selected and deleted with the keyboard.
     static void svuota(QWidget* campo);
     // A click at `dove` in the widget (its centre when not given), delivered as the window system delivers it: a
     // control that takes no focus leaves the focus where it was.
@@ -138,9 +152,11 @@ protected:
     // A click on the current row of a list (below its rows when it has none).
     static void clicElenco(QAbstractItemView* elenco);
     static void clicPagina(QTabWidget* pagine, QWidget* pagina);
-    // A drop-down opened with a click, as the clerk opens it; its list once it shows (null if it does not).
+    // A drop-down opened with a click (its page brought forward first), as the clerk opens it; its list once it
+    // shows (null if it does not).
     static QAbstractItemView* apriTendina(QComboBox* casella);
-    // The item with that text clicked in the open drop-down; false when the list does not hold it.
+    // The item with that text chosen in the drop-down (opened first if it is not) with the keys, as the clerk
+    // chooses; false when the list does not hold it.
     static bool scegliInTendina(QComboBox* casella, const QString& testo);
     static void clicTitolo(QTableView* elenco, int sezione);
     // The focus is inside the window, so the keys typed now reach it.
@@ -175,6 +191,8 @@ private:
     int conFinestraModale(const std::function<void()>& apertura, const std::function<bool(QWidget*)>& riconosci,
                           const std::function<void(QWidget*)>& lavoro);
     void chiudiArchivio();
+    // The pages holding the widget brought forward by their tabs.
+    static void portaInVista(QWidget* w);
 
     std::unique_ptr<TfrmMaster> m_principale;
     std::unique_ptr<BoxDaTastiera> m_box;
