@@ -88,7 +88,7 @@ protected:
         }
         a->trigger();
         QMdiSubWindow* sub = m->areaFinestre()->activeSubWindow();
-        auto* f = sub ? qobject_cast<Finestra*>(sub->widget()) : nullptr;
+        auto* f = sub ? dynamic_cast<Finestra*>(sub->widget()) : nullptr;
         if (f) {
             EXPECT_TRUE(fuocoIn(f)) << voce.toStdString() << ": the keys of a new window must work";
         }
