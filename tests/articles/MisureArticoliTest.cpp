@@ -441,17 +441,21 @@ TEST_F(MisureArticoli, BarCodeProcedureErrorsShowTheirItalianMessageAndKeepTheSi
     // The article cannot take the code: the new code stays in the size being edited.
     esegui("CREATE EXCEPTION E_PROVA_ARTICOLO 'Articolo bloccato dal magazziniere'");
     esegui("CREATE TRIGGER T_PROVA_ARTICOLO FOR ARTICOLI BEFORE UPDATE AS BEGIN EXCEPTION E_PROVA_ARTICOLO; END");
+    // The generation, its one error in a real box answered by key, and the main window active again.
+    const auto generaConErrore = [this](const QString& messaggio) {
+        {
+            BoxDaTastiera box;
+            box.accoda(Qt::Key_Return);
+            f->btnGeneraCodiceBarre()->click();
+            ASSERT_EQ(box.visti().size(), 1);
+            EXPECT_EQ(box.visti()[0].icona, QMessageBox::Critical);
+            EXPECT_EQ(box.visti()[0].testo, messaggio);
+        }
+        ASSERT_NO_FATAL_FAILURE(riattiva());
+    };
     tasto(Qt::Key_F2, Qt::ShiftModifier);
     ASSERT_EQ(f->Misure->stato(), Dataset::Stato::Modifica);
-    {
-        BoxDaTastiera box;
-        box.accoda(Qt::Key_Return);
-        f->btnGeneraCodiceBarre()->click();
-        ASSERT_EQ(box.visti().size(), 1);
-        EXPECT_EQ(box.visti()[0].icona, QMessageBox::Critical);
-        EXPECT_EQ(box.visti()[0].testo, "Articolo bloccato dal magazziniere");
-    }
-    ASSERT_NO_FATAL_FAILURE(riattiva());
+    ASSERT_NO_FATAL_FAILURE(generaConErrore("Articolo bloccato dal magazziniere"));
     EXPECT_EQ(f->Misure->stato(), Dataset::Stato::Modifica);
     const QString generato = f->Misure->valore("CODICEBARRE").toString();
     EXPECT_EQ(generato.size(), 13);
@@ -476,13 +480,7 @@ TEST_F(MisureArticoli, BarCodeProcedureErrorsShowTheirItalianMessageAndKeepTheSi
         alElenco();
         tasto(Qt::Key_F2, Qt::ShiftModifier);
         ASSERT_EQ(f->Misure->stato(), Dataset::Stato::Modifica);
-        BoxDaTastiera box;
-        box.accoda(Qt::Key_Return);
-        f->btnGeneraCodiceBarre()->click();
-        ASSERT_EQ(box.visti().size(), 1);
-        EXPECT_EQ(box.visti()[0].icona, QMessageBox::Critical);
-        EXPECT_EQ(box.visti()[0].testo, QString::fromUtf8(c.messaggio));
-        ASSERT_NO_FATAL_FAILURE(riattiva());
+        ASSERT_NO_FATAL_FAILURE(generaConErrore(QString::fromUtf8(c.messaggio)));
         EXPECT_EQ(f->Misure->valore("CODICEBARRE").toString(), "8001234567897");
         f->azioniInferiori()->eseguiAnnulla();
     }

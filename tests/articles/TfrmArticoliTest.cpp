@@ -30,6 +30,15 @@ protected:
     {
         return f->griglia()->model()->index(riga, colonna).data(Qt::BackgroundRole).value<QBrush>().color();
     }
+    // A small picture of one colour saved in the folder; its path.
+    static QString immagineDiProva(const QTemporaryDir& cartella, Qt::GlobalColor colore)
+    {
+        const QString percorso = cartella.filePath("foto.png");
+        QImage immagine(40, 30, QImage::Format_RGB32);
+        immagine.fill(colore);
+        EXPECT_TRUE(immagine.save(percorso));
+        return percorso;
+    }
 };
 
 TEST_F(Articoli, TheListShowsItsColumnsAndPaintsRowsAtOrUnderTheMinimumStock)
@@ -677,10 +686,7 @@ TEST_F(Articoli, AnArticleMadeInPlainModeCanBeChosenAsAnArticleAndSizePair)
 TEST_F(Articoli, ThePhotoLoadsFromItsPathAndLeavingTheNotesSaves)
 {
     QTemporaryDir cartella;
-    const QString foto = cartella.filePath("foto.png");
-    QImage immagine(40, 30, QImage::Format_RGB32);
-    immagine.fill(Qt::blue);
-    ASSERT_TRUE(immagine.save(foto));
+    const QString foto = immagineDiProva(cartella, Qt::blue);
     const QString rotta = cartella.filePath("rotta.png");
     QFile f2(rotta);
     ASSERT_TRUE(f2.open(QIODevice::WriteOnly));
@@ -869,10 +875,7 @@ TEST_F(Articoli, OnlyAChangedTextRunsThePriceChain)
 TEST_F(Articoli, ThePhotoIsChosenStraightFromTheNotes)
 {
     QTemporaryDir cartella;
-    const QString foto = cartella.filePath("foto.png");
-    QImage immagine(40, 30, QImage::Format_RGB32);
-    immagine.fill(Qt::darkGreen);
-    ASSERT_TRUE(immagine.save(foto));
+    const QString foto = immagineDiProva(cartella, Qt::darkGreen);
     articolo(1, "ALFA");
     ASSERT_NO_FATAL_FAILURE(apri());
     const struct

@@ -45,6 +45,12 @@ protected:
         const auto r = tx.selectOne(sql);
         return r ? r->value(0) : db::Value();
     }
+    // Rossi's address and phone in the archive.
+    QString rossi()
+    {
+        return inArchivio("SELECT INDIRIZZO || ' ' || TELEFONO1 FROM CLIENTI WHERE NOMINATIVO = 'ROSSI MARIO'")
+            .toString();
+    }
     // F2 on the customer, and a new address typed in the details.
     void modificaIndirizzo(const QString& nominativo, const QString& indirizzo)
     {
@@ -87,9 +93,7 @@ TEST_F(ClientiDaDuePostazioni, ASecondSaveOfTheSameFieldShowsTheOtherWorkstation
         tasto(Qt::Key_F5);
         ASSERT_NO_FATAL_FAILURE(unAvviso(0, ConflittoRiga::Tipo::Modificata));
 
-        EXPECT_EQ(
-            inArchivio("SELECT INDIRIZZO || ' ' || TELEFONO1 FROM CLIENTI WHERE NOMINATIVO = 'ROSSI MARIO'").toString(),
-            QStringLiteral("VIA DI B 2 06 222"));
+        EXPECT_EQ(rossi(), QStringLiteral("VIA DI B 2 06 222"));
         EXPECT_EQ(f->Clienti->stato(), Dataset::Stato::Consultazione) << "back to browsing, nothing pending";
         EXPECT_EQ(campo(f, "INDIRIZZO")->text(), QStringLiteral("VIA DI B 2"));
         EXPECT_EQ(campo(f, "TELEFONO1")->text(), QStringLiteral("06 222"));
@@ -100,9 +104,7 @@ TEST_F(ClientiDaDuePostazioni, ASecondSaveOfTheSameFieldShowsTheOtherWorkstation
         tasto(Qt::Key_F5);
         EXPECT_EQ(box().visti().size(), 1) << box().testi().join('\n').toStdString();
         EXPECT_EQ(f->Clienti->stato(), Dataset::Stato::Consultazione);
-        EXPECT_EQ(
-            inArchivio("SELECT INDIRIZZO || ' ' || TELEFONO1 FROM CLIENTI WHERE NOMINATIVO = 'ROSSI MARIO'").toString(),
-            QStringLiteral("VIA NUOVA 7 06 222"));
+        EXPECT_EQ(rossi(), QStringLiteral("VIA NUOVA 7 06 222"));
     });
 }
 
@@ -140,9 +142,7 @@ TEST_F(ClientiDaDuePostazioni, ARowHeldElsewhereKeepsTheEditPendingAndF5AgainSav
     tasto(Qt::Key_F5);
     EXPECT_EQ(box().visti().size(), 1) << box().testi().join('\n').toStdString();
     EXPECT_EQ(f->Clienti->stato(), Dataset::Stato::Consultazione);
-    EXPECT_EQ(
-        inArchivio("SELECT INDIRIZZO || ' ' || TELEFONO1 FROM CLIENTI WHERE NOMINATIVO = 'ROSSI MARIO'").toString(),
-        QStringLiteral("VIA NUOVA 7 06 222"));
+    EXPECT_EQ(rossi(), QStringLiteral("VIA NUOVA 7 06 222"));
     EXPECT_EQ(campo(f, "TELEFONO1")->text(), QStringLiteral("06 222")) << "the other workstation's phone shows";
 }
 
