@@ -14,8 +14,9 @@
 #include "Icone.h"
 #include "IstruzioneSelect.h"
 #include "Messaggi.h"
+#include "ModuloCampi.h"
 #include "PrintQuery.h"
-#include "RoutineComuni.h"
+#include "ServiziArticoli.h"
 #include "Sessione.h"
 #include "ModuliStampa.h"
 #include "TQRStampa.h"
@@ -109,24 +110,6 @@ const QStringList ColonneMisura = {"C_ARTICOLO",      "CODICE",
                                    "VALOREMAGAZZINO"};
 
 const QString CodiceBarreErrato = QStringLiteral("Codice a barre errato");
-
-// The coded price of a size from its net purchase price and markup. No coding is defined: it is the empty text.
-QString prezzoCodificato(const db::Value& /*prezzoAcquistoNetto*/, const db::Value& /*ricarico*/)
-{
-    return {};
-}
-
-// A bar code passes when its first twelve characters, if any, followed by their check digit give it back.
-bool codiceBarreValido(const QString& codice)
-{
-    const QString corpo = codice.left(12);
-    if (corpo.trimmed().isEmpty())
-        return true;
-    static const QRegularExpression cifre(QStringLiteral("^[0-9]+$"));
-    if (!cifre.match(corpo).hasMatch())
-        return false;
-    return CheckDigitEAN(corpo) == codice;
-}
 
 // The stock values only "Modifica manuale" unlocks.
 const QStringList ValoriMagazzino = {"QUANTITAACQ", "QUANTITAVEN", "VALOREACQ",
@@ -291,14 +274,14 @@ TfrmArticoli::TfrmArticoli(QWidget* parent)
     impostaDettagliSoloDaElenco(true);
     AzioniDataset* azioniMisure = impostaInferiore(Misure, m_pnlMisure);
     m_barraMisure->collega(azioniMisure);
-    m_barraMisure->addAction(
-        nuovaRilettura(Misure, QStringLiteral("actRileggiMisure"), QStringLiteral("Rileggi tutte le misure")));
+    m_barraMisure->addAction(rilettura(azioniMisure, QStringLiteral("actRileggiMisure"),
+                                       QStringLiteral("Rileggi tutte le misure")));
     // The articles' own, beside their update bar (which follows the page and is rebuilt with it).
     auto* rileggiArticoli = new QToolBar(pnlMaster());
     rileggiArticoli->setObjectName(QStringLiteral("barraRileggiArticoli"));
     rileggiArticoli->setIconSize(QSize(16, 16));
     rileggiArticoli->addAction(
-        nuovaRilettura(Articoli, QStringLiteral("actRileggiArticoli"), QStringLiteral("Rileggi tutti gli articoli")));
+        rilettura(azioni(), QStringLiteral("actRileggiArticoli"), QStringLiteral("Rileggi tutti gli articoli")));
     auto* barraMaster = qobject_cast<QHBoxLayout*>(pnlMaster()->layout());
     barraMaster->insertWidget(barraMaster->indexOf(barraAggiornamento()) + 1, rileggiArticoli);
     azioniMisure->impostaControlloPrimaDiConfermare([this] { return controllaMisura(); });
@@ -330,23 +313,21 @@ TfrmArticoli::TfrmArticoli(QWidget* parent)
         else if (c == QStringLiteral("SIGLA"))
             m_siglaCorrente->setText(Articoli->valore("SIGLA").toString());
     });
+    // Shift+F3 on an article being inserted: the article is saved, then its size starts.
+    dichiaraTasto(
+        QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { return Articoli->stato() == Dataset::Stato::Inserimento; },
+        [this] { nuovaMisura(); });
     statoArticoli();
     statoMisure();
 }
 
 TfrmArticoli::~TfrmArticoli() = default;
 
-QAction* TfrmArticoli::nuovaRilettura(Dataset* dataset, const QString& nome, const QString& suggerimento)
+QAction* TfrmArticoli::rilettura(AzioniDataset* azioni, const QString& nome, const QString& suggerimento)
 {
-    auto* rileggi = new QAction(style()->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("Rileggi"), this);
+    QAction* rileggi = azioni->rileggi();
     rileggi->setObjectName(nome);
     rileggi->setToolTip(suggerimento);
-    connect(rileggi, &QAction::triggered, dataset, [dataset] {
-        if (dataset->stato() == Dataset::Stato::Consultazione)
-            dataset->riapri();
-    });
-    connect(dataset, &Dataset::statoCambiato, rileggi,
-            [dataset, rileggi] { rileggi->setEnabled(dataset->stato() == Dataset::Stato::Consultazione); });
     return rileggi;
 }
 
@@ -378,41 +359,16 @@ QAction* TfrmArticoli::voceStampa(const QString& testo) const
     return nullptr;
 }
 
-CampoTesto* TfrmArticoli::nuovoCampo(QGridLayout* g, int riga, int colonna, const QString& etichetta, Dataset* dataset,
-                                     const QString& nome, int larghezza, int estensione)
+CampoTesto* TfrmArticoli::registra(CampoTesto* campo)
 {
-    auto* c = new CampoTesto(g->parentWidget());
-    c->setObjectName(nome);
-    if (larghezza > 0)
-        c->setMaximumWidth(larghezza);
-    auto* l = new QLabel(etichetta, g->parentWidget());
-    l->setBuddy(c);
-    g->addWidget(l, riga, colonna);
-    g->addWidget(c, riga, colonna + 1, 1, estensione);
-    c->collega(dataset, nome);
-    m_campi.insert(nome.toUpper(), c);
-    return c;
+    m_campi.insert(campo->colonna(), campo);
+    return campo;
 }
 
-CampoLookup* TfrmArticoli::nuovoLookup(QGridLayout* g, int riga, int colonna, const QString& etichetta, Dataset* lookup,
-                                       const QList<QPair<QString, QString>>& legami, const QString& mostrata,
-                                       const QList<ColonnaGriglia>& colonne, int estensione)
+CampoLookup* TfrmArticoli::registra(CampoLookup* campo)
 {
-    QWidget* pagina = g->parentWidget();
-    auto* c = new CampoLookup(lookup, legami, mostrata, colonne, pagina);
-    const QString nome = legami.last().first;
-    c->setObjectName(nome);
-    // Rows added meanwhile in their own windows appear at the next drop-down.
-    c->impostaRilettura(CampoLookup::Rilettura::Sempre);
-    if (!etichetta.isEmpty()) {
-        auto* l = new QLabel(etichetta, pagina);
-        l->setBuddy(c);
-        g->addWidget(l, riga, colonna);
-    }
-    g->addWidget(c, riga, colonna + 1, 1, estensione);
-    c->collega(Articoli, nome);
-    m_lookup.insert(nome, c);
-    return c;
+    m_lookup.insert(campo->colonna(), campo);
+    return campo;
 }
 
 void TfrmArticoli::creaDettagli()
@@ -424,35 +380,33 @@ void TfrmArticoli::creaDettagli()
 
     auto* testata = new QWidget(pagina);
     testata->setObjectName(QStringLiteral("pnlTestata"));
-    auto* g = new QGridLayout(testata);
-    g->setContentsMargins(4, 4, 4, 4);
+    ModuloCampi m(testata, Articoli, 4);
+    QGridLayout* g = m.griglia();
     g->setHorizontalSpacing(6);
     g->setVerticalSpacing(4);
-    g->setColumnStretch(1, 2);
-    g->setColumnStretch(3, 1);
-    CampoTesto* descrizione = nuovoCampo(g, 0, 0, QStringLiteral("Descrizione"), Articoli, "DESCRIZIONE", 0, 3);
-    nuovoCampo(g, 1, 0, QStringLiteral("Sigla"), Articoli, "SIGLA", 180);
-    CampoTesto* codiceBarre = nuovoCampo(g, 1, 2, QStringLiteral("Cod. barre"), Articoli, "CODICEBARRE", 180);
+    m.allunga(0, 2);
+    m.allunga(1, 1);
+    CampoTesto* descrizione = registra(m.testo(0, 0, "DESCRIZIONE", 0, 2));
+    registra(m.testo(1, 0, "SIGLA", 180));
+    CampoTesto* codiceBarre = registra(m.testo(1, 1, "CODICEBARRE", 180, 1, QStringLiteral("Cod. barre")));
     codiceBarre->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), codiceBarre));
     const QList<ColonnaGriglia> descrizioni = {{"DESCRIZIONE", QStringLiteral("Descrizione"), 0}};
-    CampoLookup* categoria = nuovoLookup(g, 2, 0, QStringLiteral("Categoria"), Categorie, {{"C_CATEGORIA", "CODICE"}},
-                                         "DESCRIZIONE", descrizioni);
-    nuovoLookup(g, 2, 2, QString(), CategorieDett, {{"C_CATEGORIA", "C_CATEGORIA"}, {"C_CATEGORIA_DETT", "CODICE"}},
-                "DESCRIZIONE", descrizioni);
-    auto* attivo = new CampoSN(QStringLiteral("Attivo?"), Articoli, "ATTIVO", testata);
-    attivo->setObjectName(QStringLiteral("ATTIVO"));
-    g->addWidget(attivo, 1, 4);
-    CampoLookup* magazzino = nuovoLookup(g, 3, 0, QStringLiteral("Magazzino"), Magazzini, {{"C_MAGAZZINO", "CODICE"}},
-                                         "DESCRIZIONE", descrizioni);
-    nuovoLookup(g, 3, 2, QStringLiteral("Scaffale"), Scaffali,
-                {{"C_MAGAZZINO", "C_MAGAZZINO"}, {"C_SCAFFALE", "CODICE"}}, "DESCRIZIONE", descrizioni);
+    CampoLookup* categoria = registra(m.lookup(2, 0, Categorie, {{"C_CATEGORIA", "CODICE"}}, "DESCRIZIONE",
+                                               descrizioni, 1, QStringLiteral("Categoria")));
+    registra(m.lookup(2, 1, CategorieDett, {{"C_CATEGORIA", "C_CATEGORIA"}, {"C_CATEGORIA_DETT", "CODICE"}},
+                      "DESCRIZIONE", descrizioni, 1, QStringLiteral("")));
+    m.sn(1, 2, "ATTIVO", QStringLiteral("Attivo?"));
+    CampoLookup* magazzino = registra(m.lookup(3, 0, Magazzini, {{"C_MAGAZZINO", "CODICE"}}, "DESCRIZIONE",
+                                               descrizioni, 1, QStringLiteral("Magazzino")));
+    registra(m.lookup(3, 1, Scaffali, {{"C_MAGAZZINO", "C_MAGAZZINO"}, {"C_SCAFFALE", "CODICE"}}, "DESCRIZIONE",
+                      descrizioni, 1, QStringLiteral("Scaffale")));
     // The map of the warehouses comes with its own window; until then the button stays disabled.
     auto* mappa = new QToolButton(testata);
     mappa->setObjectName(QStringLiteral("btnMappaScaffale"));
     mappa->setText(QStringLiteral("..."));
     mappa->setEnabled(false);
-    g->addWidget(mappa, 3, 4, Qt::AlignLeft);
+    g->addWidget(mappa, 3, 5, Qt::AlignLeft);
 
     auto* ripiano = new QComboBox(testata);
     ripiano->setObjectName(QStringLiteral("RIPIANO"));
@@ -480,21 +434,21 @@ void TfrmArticoli::creaDettagli()
         if (s == Dataset::Stato::Modifica || s == Dataset::Stato::Inserimento)
             Articoli->impostaValore("RIPIANO", i == 0 ? db::Value() : db::Value(i));
     });
-    nuovoCampo(g, 4, 2, QStringLiteral("Posizione"), Articoli, "POSIZIONE", 180);
-    nuovoLookup(g, 5, 0, QStringLiteral("Famiglia"), Famiglie, {{"C_FAMIGLIA", "CODICE"}}, "DESCRIZIONE", descrizioni);
+    registra(m.testo(4, 1, "POSIZIONE", 180));
+    registra(m.lookup(5, 0, Famiglie, {{"C_FAMIGLIA", "CODICE"}}, "DESCRIZIONE", descrizioni, 1,
+                      QStringLiteral("Famiglia")));
     // A shop's suppliers run into thousands: the supplier is shown by its key and searched as it is typed.
-    nuovoLookup(g, 5, 2, QStringLiteral("Fornitore"), Fornitori, {{"C_FORNITORE", "CODICE"}}, "RAGIONESOCIALE",
-                {{"RAGIONESOCIALE", QStringLiteral("Ragione Sociale"), 0}}, 2)
+    registra(m.lookup(5, 1, Fornitori, {{"C_FORNITORE", "CODICE"}}, "RAGIONESOCIALE",
+                      {{"RAGIONESOCIALE", QStringLiteral("Ragione Sociale"), 0}}, 2, QStringLiteral("Fornitore")))
         ->impostaGrande(true);
-    nuovoLookup(g, 6, 0, QStringLiteral("Unità Misura"), UnitaMisura, {{"C_UNITAMISURA", "CODICE"}}, "DESCRIZIONE",
-                descrizioni);
-    CampoTesto* ultimaModifica =
-        nuovoCampo(g, 6, 2, QStringLiteral("Ultima Modifica"), Articoli, "DATAULTIMAMODIFICA", 180);
+    registra(m.lookup(6, 0, UnitaMisura, {{"C_UNITAMISURA", "CODICE"}}, "DESCRIZIONE", descrizioni, 1,
+                      QStringLiteral("Unità Misura")));
+    CampoTesto* ultimaModifica = registra(m.testo(6, 1, "DATAULTIMAMODIFICA", 180, 1, QStringLiteral("Ultima Modifica")));
     ultimaModifica->impostaSolaLettura(true);
     m_creazioneMisura = new QCheckBox(QStringLiteral("Creazione misura"), testata);
     m_creazioneMisura->setObjectName(QStringLiteral("chkCreazioneMisura"));
     m_creazioneMisura->setChecked(true);
-    g->addWidget(m_creazioneMisura, 6, 4);
+    g->addWidget(m_creazioneMisura, 6, 5);
     corpo->addWidget(testata);
 
     // A picked category or warehouse takes away a sub-category or shelf of another one.
@@ -509,35 +463,20 @@ void TfrmArticoli::creaDettagli()
 
     // The strip of stock dates, then the short notes.
     auto* striscia = new QWidget(pagina);
-    auto* gs = new QGridLayout(striscia);
-    gs->setContentsMargins(4, 0, 4, 0);
-    const struct
-    {
-        const char* etichetta;
-        const char* colonna;
-        const char* nome;
-    } date[] = {{"Quantità", "QUANTITA", "edtQuantita"},
-                {"Ultimo Acquisto", "DATAULTIMOACQUISTO", "DATAULTIMOACQUISTO"},
-                {"Ultima Vendita", "DATAULTIMAVENDITA", "DATAULTIMAVENDITA"}};
-    for (int i = 0; i < 3; ++i) {
-        auto* c = new CampoTesto(Articoli, QString::fromLatin1(date[i].colonna), striscia);
-        c->setObjectName(QString::fromLatin1(date[i].nome));
+    ModuloCampi date(striscia, Articoli, 0);
+    date.griglia()->setContentsMargins(4, 0, 4, 0);
+    for (const auto& [coppia, colonna] :
+         {std::pair{0, "QUANTITA"}, std::pair{1, "DATAULTIMOACQUISTO"}, std::pair{2, "DATAULTIMAVENDITA"}}) {
+        CampoTesto* c = date.testo(0, coppia, QString::fromLatin1(colonna));
         c->impostaSolaLettura(true);
-        auto* l = new QLabel(QString::fromUtf8(date[i].etichetta), striscia);
-        l->setBuddy(c);
-        gs->addWidget(l, 0, i * 2);
-        gs->addWidget(c, 0, i * 2 + 1);
+        if (coppia == 0)
+            c->setObjectName(QStringLiteral("edtQuantita"));
     }
     corpo->addWidget(striscia);
     auto* strisciaNote = new QWidget(pagina);
-    auto* gn = new QGridLayout(strisciaNote);
-    gn->setContentsMargins(4, 0, 4, 0);
-    CampoTesto* noteBrevi = nuovoCampo(gn, 0, 0, QStringLiteral("Note brevi"), Articoli, "NOTEBREVI");
-    connect(new UscitaCampo(noteBrevi), &UscitaCampo::uscito, this, [this] {
-        const auto s = Articoli->stato();
-        if (s == Dataset::Stato::Modifica || s == Dataset::Stato::Inserimento)
-            azioni()->eseguiConferma();
-    });
+    ModuloCampi note(strisciaNote, Articoli, 0);
+    note.griglia()->setContentsMargins(4, 0, 4, 0);
+    salvaAllUscita(registra(note.testo(0, 0, "NOTEBREVI", 0, 1, QStringLiteral("Note brevi"))));
     corpo->addWidget(strisciaNote);
 
     auto* barra = new QToolBar(pagina);
@@ -571,8 +510,8 @@ void TfrmArticoli::creaContabilita()
     m_layoutContabilita->setContentsMargins(4, 4, 4, 4);
 
     m_pnlContabilita = nuovoPannello(QStringLiteral("pnlContabilita"), m_paginaContabilita);
-    auto* g = new QGridLayout(m_pnlContabilita);
-    g->setContentsMargins(4, 4, 4, 4);
+    ModuloCampi m(m_pnlContabilita, Articoli, 4);
+    QGridLayout* g = m.griglia();
     g->setVerticalSpacing(3);
     auto* aggiornamento = new CampoSN(QStringLiteral("Aggiornamento automatico valori"), m_pnlContabilita);
     aggiornamento->setObjectName(QStringLiteral("AGGIORNAMENTOPREZZI"));
@@ -602,8 +541,7 @@ void TfrmArticoli::creaContabilita()
     for (const auto& v : voci) {
         auto* segno = new QLabel(QString::fromLatin1(v.segno), m_pnlContabilita);
         g->addWidget(segno, riga, 2);
-        CampoTesto* c =
-            nuovoCampo(g, riga, 0, QString::fromUtf8(v.etichetta), Articoli, QString::fromLatin1(v.colonna));
+        CampoTesto* c = registra(m.testo(riga, 0, QString::fromLatin1(v.colonna), 0, 1, QString::fromUtf8(v.etichetta)));
         c->setFixedWidth(larghezzaPer(c, ImportoMassimo));
         m_campiContabili << c;
         if (QString::fromLatin1(v.colonna) == QStringLiteral("PREZZOACQUISTONETTO"))
@@ -618,17 +556,17 @@ void TfrmArticoli::creaContabilita()
 void TfrmArticoli::creaMagazzino()
 {
     m_pnlMagazzino = nuovoPannello(QStringLiteral("pnlMagazzino"), m_paginaContabilita);
-    auto* g = new QGridLayout(m_pnlMagazzino);
-    g->setContentsMargins(4, 4, 4, 4);
+    ModuloCampi m(m_pnlMagazzino, Articoli, 4);
+    QGridLayout* g = m.griglia();
     g->setVerticalSpacing(3);
-    CampoTesto* scorta = nuovoCampo(g, 0, 0, QStringLiteral("Scorta Minima"), Articoli, "SCORTAMINIMA");
+    CampoTesto* scorta = registra(m.testo(0, 0, "SCORTAMINIMA", 0, 1, QStringLiteral("Scorta Minima")));
     scorta->setFixedWidth(larghezzaPer(scorta, ImportoMassimo));
     m_campiContabili << scorta;
     const QStringList etichette = {QStringLiteral("Acquisti"),         QStringLiteral("Vendite"),
                                    QStringLiteral("Valore Acquisti"),  QStringLiteral("Valore Vendite"),
                                    QStringLiteral("Quantità in mag."), QStringLiteral("Valore Totale")};
     for (int i = 0; i < ValoriMagazzino.size(); ++i) {
-        CampoTesto* c = nuovoCampo(g, i + 1, 0, etichette[i], Articoli, ValoriMagazzino[i]);
+        CampoTesto* c = registra(m.testo(i + 1, 0, ValoriMagazzino[i], 0, 1, etichette[i]));
         c->setFixedWidth(larghezzaPer(c, ImportoMassimo));
         c->impostaSolaLettura(true);
         m_campiContabili << c;
@@ -705,19 +643,15 @@ void TfrmArticoli::creaMisure()
     m_barraMisure->setIconSize(QSize(16, 16));
     lm->addWidget(m_barraMisure);
 
-    auto* g = new QGridLayout();
-    g->setContentsMargins(0, 0, 0, 0);
+    auto* campi = new QWidget(m_pnlMisure);
+    ModuloCampi m(campi, Misure, 0);
+    QGridLayout* g = m.griglia();
     g->setHorizontalSpacing(3);
     g->setVerticalSpacing(2);
-    const auto edit = [this, g](int riga, int colonna, const QString& etichetta, const QString& nome,
-                                int estensione = 1) {
-        auto* c = new CampoTesto(m_pnlMisure);
+    const auto edit = [this, &m](int riga, int coppia, const QString& etichetta, const QString& nome,
+                                 int estensione = 1) {
+        CampoTesto* c = m.testo(riga, coppia, nome, 0, estensione, etichetta);
         c->setObjectName(QStringLiteral("Misure_") + nome);
-        auto* l = new QLabel(etichetta, m_pnlMisure);
-        l->setBuddy(c);
-        g->addWidget(l, riga, colonna);
-        g->addWidget(c, riga, colonna + 1, 1, estensione);
-        c->collega(Misure, nome);
         m_campiMisura.insert(nome, c);
         return c;
     };
@@ -732,13 +666,13 @@ void TfrmArticoli::creaMisure()
     // A short code of a dozen characters reads whole.
     CampoTesto* sigla = edit(0, 0, QStringLiteral("Sigla"), QStringLiteral("SIGLA"));
     sigla->setMinimumWidth(larghezzaPer(sigla, QString(12, u'X')));
-    edit(0, 2, QStringLiteral("Misura"), QStringLiteral("MISURA"), 2);
+    edit(0, 1, QStringLiteral("Misura"), QStringLiteral("MISURA"));
     edit(1, 0, QStringLiteral("Pezzi Conf."), QStringLiteral("PEZZICONFEZIONE"));
     // Its price runs the size's price chain as the accounting panel's does.
-    CampoTesto* prezzo = edit(1, 2, QStringLiteral("Prz.Vend"), QStringLiteral("PREZZOPUBBLICO"), 2);
+    CampoTesto* prezzo = edit(1, 1, QStringLiteral("Prz.Vend"), QStringLiteral("PREZZOPUBBLICO"));
     prezzo->setMinimumWidth(larghezzaPer(prezzo, ImportoMassimo));
     seguiCatena(prezzo);
-    CampoTesto* codiceBarre = edit(2, 0, QStringLiteral("Cod.Barre"), QStringLiteral("CODICEBARRE"), 3);
+    CampoTesto* codiceBarre = edit(2, 0, QStringLiteral("Cod.Barre"), QStringLiteral("CODICEBARRE"), 2);
     // The mask of thirteen digits.
     codiceBarre->setMaxLength(13);
     codiceBarre->setValidator(
@@ -746,14 +680,14 @@ void TfrmArticoli::creaMisure()
     m_btnGeneraCB =
         pulsante(QStringLiteral("btnGeneraCodiceBarre"), QStringLiteral("CB"), QStringLiteral("Genera codice a barre"));
     g->addWidget(m_btnGeneraCB, 2, 4);
-    edit(3, 0, QStringLiteral("Prz.Cod."), QStringLiteral("PREZZONASCOSTO"), 3);
+    edit(3, 0, QStringLiteral("Prz.Cod."), QStringLiteral("PREZZONASCOSTO"), 2);
     m_btnGeneraPrezzo = pulsante(QStringLiteral("btnGeneraPrezzoCodificato"), QStringLiteral("PC"),
                                  QStringLiteral("Genera prezzo codificato"));
     g->addWidget(m_btnGeneraPrezzo, 3, 4);
-    edit(4, 0, QStringLiteral("Note"), QStringLiteral("NOTE"), 4);
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 2);
-    lm->addLayout(g);
+    edit(4, 0, QStringLiteral("Note"), QStringLiteral("NOTE"), 3);
+    m.allunga(0, 1);
+    m.allunga(1, 2);
+    lm->addWidget(campi);
 
     m_grigliaMisure = new GrigliaDati(Misure,
                                       {{"SIGLA", QStringLiteral("Sigla"), 58},
@@ -866,30 +800,21 @@ void TfrmArticoli::dopoApertura()
 
 db::Value TfrmArticoli::opzione(const QString& colonna)
 {
-    try {
-        const auto r = transazioneLista().selectOne(QStringLiteral("SELECT %1 FROM VALORIDEFAULT").arg(colonna));
-        return r ? r->value(0) : db::Value();
-    } catch (const db::DbError&) {
-        return {};
-    }
+    // Without a session nothing is set: the defaults an unreadable archive gives.
+    Sessione* s = Sessione::corrente();
+    return s ? s->opzione(colonna) : db::Value();
 }
 
 void TfrmArticoli::legaContabilita(Dataset* dataset)
 {
     m_contabile = dataset;
-    for (CampoDati* c : std::as_const(m_campiContabili)) {
-        auto* w = dynamic_cast<QWidget*>(c);
-        if (c->dataset() && w)
-            QObject::disconnect(c->dataset(), nullptr, w, nullptr);
-        const QString colonna = c->colonna();
-        c->collega(dataset, colonna);
-    }
+    for (CampoDati* c : std::as_const(m_campiContabili))
+        c->collega(dataset, c->colonna());
     m_catena = std::make_unique<CatenaPrezzi>(dataset, [this, dataset](const QString& colonna) {
-        // "Prz.Vend" of the sizes panel edits the same column as the accounting panel: the edit being typed in
+        // "Prz.Vend" of the sizes panel edits the same column as the accounting panel: the field typed in last
         // is the one read.
-        auto* attivo = qobject_cast<CampoTesto*>(QApplication::focusWidget());
-        if (attivo && attivo->dataset() == dataset && attivo->colonna() == colonna)
-            return attivo->text();
+        if (m_ultimoDigitato && m_ultimoDigitato->dataset() == dataset && m_ultimoDigitato->colonna() == colonna)
+            return m_ultimoDigitato->text();
         CampoTesto* c = m_campi.value(colonna);
         return c ? c->text() : QString();
     });
@@ -899,11 +824,9 @@ void TfrmArticoli::ArticoliNewRecord()
 {
     if (opzione(QStringLiteral("UTILIZZOCODBARREART")).toString() == QStringLiteral("S")) {
         try {
-            const auto r = transazione().selectOne(QStringLiteral("SELECT CODICEBARRE FROM GENERA_CB_ARTICOLI"));
-            if (r && !r->value(0).isNull()) {
-                const QString corpo = r->value(0).toString();
-                Articoli->impostaValore("CODICEBARRE", CheckDigitEAN(corpo));
-            }
+            const QString codice = ServiziArticoli(transazione()).nuovoCodiceBarre();
+            if (!codice.isEmpty())
+                Articoli->impostaValore("CODICEBARRE", codice);
         } catch (const db::DbError& e) {
             Messaggi::errore(this, e.userMessage());
         }
@@ -931,8 +854,7 @@ void TfrmArticoli::ArticoliAfterPost(Dataset* dataset, bool inserito)
         return;
     const db::Value codice = Articoli->valore("CODICE");
     try {
-        transazione().execute(QStringLiteral("EXECUTE PROCEDURE CREA_PRIMA_MISURA :C_ARTICOLO"),
-                              {{QStringLiteral("C_ARTICOLO"), codice}});
+        ServiziArticoli(transazione()).creaPrimaMisura(codice);
         transazione().commit();
     } catch (const db::DbError& e) {
         transazione().rollback();
@@ -949,9 +871,9 @@ void TfrmArticoli::MisureNewRecord()
 {
     if (opzione(QStringLiteral("UTILIZZOCODBARREARTDETT")).toString() == QStringLiteral("S")) {
         try {
-            const auto r = transazione().selectOne(QStringLiteral("SELECT CODICEBARRE FROM GENERA_CB_ARTICOLI"));
-            if (r && !r->value(0).isNull())
-                Misure->impostaValore("CODICEBARRE", CheckDigitEAN(r->value(0).toString()));
+            const QString codice = ServiziArticoli(transazione()).nuovoCodiceBarre();
+            if (!codice.isEmpty())
+                Misure->impostaValore("CODICEBARRE", codice);
         } catch (const db::DbError& e) {
             Messaggi::errore(this, e.userMessage());
         }
@@ -981,7 +903,7 @@ bool TfrmArticoli::controllaMisura()
     // size, or one stored while the check was off) does not keep the size's other changes from being saved.
     if (misuraInAttesaDiModifica() && codiceBarreMisuraCambiato() &&
         opzione(QStringLiteral("UTILIZZOCODBARREARTDETT")).toString() == QStringLiteral("S") &&
-        !codiceBarreValido(Misure->valore("CODICEBARRE").toString())) {
+        !ServiziArticoli::codiceBarreValido(Misure->valore("CODICEBARRE").toString())) {
         Messaggi::errore(this, CodiceBarreErrato);
         return false;
     }
@@ -1025,21 +947,18 @@ void TfrmArticoli::generaCodiceBarreMisura()
         return;
     QString codice;
     try {
-        const auto r = transazione().selectOne(QStringLiteral("SELECT CODICEBARRE FROM GENERA_CB_ARTICOLI"));
-        if (!r || r->value(0).isNull())
-            return;
-        codice = CheckDigitEAN(r->value(0).toString());
+        codice = ServiziArticoli(transazione()).nuovoCodiceBarre();
     } catch (const db::DbError& e) {
         Messaggi::errore(this, e.userMessage());
         return;
     }
+    if (codice.isEmpty())
+        return;
     Misure->impostaValore("CODICEBARRE", codice);
     // Only this size's article, and only when it has no code of its own: codes already on articles (and on their
     // labels) stay.
     try {
-        transazione().execute(
-            QStringLiteral("EXECUTE PROCEDURE AGGIORNA_CB_ARTICOLI('S', 'S', :C_ARTICOLO, :CODICEBARRE)"),
-            {{QStringLiteral("C_ARTICOLO"), Misure->valore("C_ARTICOLO")}, {QStringLiteral("CODICEBARRE"), codice}});
+        ServiziArticoli(transazione()).aggiornaCodiceBarreArticolo(Misure->valore("C_ARTICOLO"), codice);
         transazione().commit();
     } catch (const db::DbError& e) {
         transazione().rollback();
@@ -1057,8 +976,8 @@ void TfrmArticoli::generaPrezzoCodificato()
 {
     if (!misuraInAttesaDiModifica())
         return;
-    Misure->impostaValore("PREZZONASCOSTO",
-                          prezzoCodificato(Misure->valore("PREZZOACQUISTONETTO"), Misure->valore("RICARICO")));
+    Misure->impostaValore("PREZZONASCOSTO", ServiziArticoli::prezzoCodificato(Misure->valore("PREZZOACQUISTONETTO"),
+                                                                              Misure->valore("RICARICO")));
 }
 
 void TfrmArticoli::creaPrezziCodificati()
@@ -1079,8 +998,9 @@ void TfrmArticoli::creaPrezziCodificati()
                     riuscito = false;
                     break;
                 }
-                Misure->impostaValore("PREZZONASCOSTO", prezzoCodificato(Misure->valore("PREZZOACQUISTONETTO"),
-                                                                         Misure->valore("RICARICO")));
+                Misure->impostaValore("PREZZONASCOSTO",
+                                      ServiziArticoli::prezzoCodificato(Misure->valore("PREZZOACQUISTONETTO"),
+                                                                        Misure->valore("RICARICO")));
                 Misure->conferma();
             }
         }
@@ -1259,23 +1179,12 @@ QColor TfrmArticoli::coloreRiga(int riga) const
     return quantita.toMoney() <= scorta.toMoney() ? ColoreSottoScorta : QColor();
 }
 
-void TfrmArticoli::keyPressEvent(QKeyEvent* event)
-{
-    // Shift+F3 on an article being inserted: the article is posted, then the size starts.
-    if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::ShiftModifier &&
-        Articoli->stato() == Dataset::Stato::Inserimento) {
-        nuovaMisura();
-        event->accept();
-        return;
-    }
-    FinestraElencoDettagli::keyPressEvent(event);
-}
-
 void TfrmArticoli::seguiCatena(CampoTesto* campo)
 {
     // Only a change of the text counts: arrows, Tab, Ctrl+A or Shift alone recompute nothing. The edit has
     // written what it could read into the row before this runs (its own handler was connected first).
     connect(campo, &QLineEdit::textEdited, this, [this, campo] {
+        m_ultimoDigitato = campo;
         if (m_catena)
             m_catena->testoModificato(campo->colonna());
     });

@@ -3,6 +3,7 @@
 #include "FinestraElencoDettagli.h"
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 
@@ -92,7 +93,6 @@ public:
 
 protected:
     void dopoApertura() override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Pannello
@@ -121,13 +121,11 @@ private:
     void creaMovimenti();
     void creaBarraStrumenti();
     void creaStampe();
-    // "Rileggi": reads `dataset` again, keeping its current row; only while it is browsed.
-    QAction* nuovaRilettura(Dataset* dataset, const QString& nome, const QString& suggerimento);
-    CampoTesto* nuovoCampo(QGridLayout* g, int riga, int colonna, const QString& etichetta, Dataset* dataset,
-                           const QString& nome, int larghezza = 0, int estensione = 1);
-    CampoLookup* nuovoLookup(QGridLayout* g, int riga, int colonna, const QString& etichetta, Dataset* lookup,
-                             const QList<QPair<QString, QString>>& legami, const QString& mostrata,
-                             const QList<ColonnaGriglia>& colonne, int estensione = 1);
+    // The dataset's "Rileggi", named for the window's bars.
+    static QAction* rilettura(AzioniDataset* azioni, const QString& nome, const QString& suggerimento);
+    // The fields the window's code and tests reach by column.
+    CampoTesto* registra(CampoTesto* campo);
+    CampoLookup* registra(CampoLookup* campo);
 
     void ArticoliNewRecord();
     void ArticoliAfterPost(Dataset* dataset, bool inserito);
@@ -177,4 +175,6 @@ private:
     QLabel* m_foto = nullptr;
     QCheckBox* m_ridimensiona = nullptr;
     QToolButton* m_btnPercorso = nullptr;
+    // The price field the user typed in last: the price chain reads its text as typed.
+    QPointer<CampoTesto> m_ultimoDigitato;
 };

@@ -28,6 +28,9 @@ public:
     [[nodiscard]] bool isOpen() const { return m_attachment != nullptr; }
     [[nodiscard]] const ConnectionProfile& profile() const { return m_profile; }
     [[nodiscard]] int charsetId() const { return m_charsetId; }
+    // Read-write transactions committed on this attachment so far: what was read through it before the count moved
+    // may have changed since (through this attachment; other attachments are not counted).
+    [[nodiscard]] quint64 commits() const { return m_commits; }
 
     // Creates an empty database (dialect and character set of the profile); fails if the file exists.
     static void createDatabase(const ConnectionProfile& profile, int pageSize = 8192);
@@ -45,6 +48,7 @@ private:
     ConnectionProfile m_profile;
     Firebird::IAttachment* m_attachment = nullptr;
     int m_charsetId = 4;
+    quint64 m_commits = 0;
     std::set<Transaction*> m_transactions;
 };
 

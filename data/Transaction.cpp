@@ -71,6 +71,8 @@ void Transaction::commit()
     try {
         m_transaction->commit(&status); // releases the interface on success
         m_transaction = nullptr;
+        if (!m_options.readOnly)
+            ++m_connection->m_commits;
     } catch (const Firebird::FbException& e) {
         throw fb::toDbError(e);
     }

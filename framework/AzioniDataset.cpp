@@ -49,6 +49,17 @@ AzioniDataset::AzioniDataset(Dataset* dataset, QWidget* finestra, bool inferiore
         m_cerca->setIcon(stile->standardIcon(QStyle::SP_FileDialogContentsView));
         connect(m_cerca, &QAction::triggered, this, &AzioniDataset::eseguiRicerca);
     }
+    m_rileggi = new QAction(stile->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("Rileggi"), this);
+    m_rileggi->setToolTip(QStringLiteral("Rileggi i dati dall'archivio"));
+    connect(m_rileggi, &QAction::triggered, this, [this] {
+        if (m_dataset->stato() != Dataset::Stato::Consultazione)
+            return;
+        try {
+            m_dataset->riapri();
+        } catch (const db::DbError& e) {
+            mostraErrore(m_finestra, e, false);
+        }
+    });
     connect(dataset, &Dataset::statoCambiato, this, &AzioniDataset::aggiornaStato);
     connect(dataset, &Dataset::rigaCambiata, this, &AzioniDataset::aggiornaStato);
     connect(dataset, &Dataset::righeAzzerate, this, &AzioniDataset::aggiornaStato);
@@ -81,16 +92,26 @@ void AzioniDataset::impostaTastiAttivi(bool attivi)
             a->setShortcut(attivi ? QKeySequence(m_inferiore ? int(Qt::SHIFT) | tasto : tasto) : QKeySequence());
 }
 
+void AzioniDataset::impostaBloccate(bool bloccate)
+{
+    if (m_bloccate == bloccate)
+        return;
+    m_bloccate = bloccate;
+    aggiornaStato();
+}
+
 void AzioniDataset::aggiornaStato()
 {
     const Dataset::Stato s = m_dataset->stato();
-    m_edita->setEnabled(m_dataset->puoModificare());
-    m_nuovo->setEnabled(m_dataset->puoInserire());
-    m_elimina->setEnabled(m_dataset->puoCancellare());
-    m_aggiorna->setEnabled(m_dataset->inAttesa() || s == Dataset::Stato::Ricerca);
-    m_cancella->setEnabled(m_dataset->inAttesa() || s == Dataset::Stato::Ricerca);
+    const bool libere = !m_bloccate;
+    m_edita->setEnabled(libere && m_dataset->puoModificare());
+    m_nuovo->setEnabled(libere && m_dataset->puoInserire());
+    m_elimina->setEnabled(libere && m_dataset->puoCancellare());
+    m_aggiorna->setEnabled(libere && (m_dataset->inAttesa() || s == Dataset::Stato::Ricerca));
+    m_cancella->setEnabled(libere && (m_dataset->inAttesa() || s == Dataset::Stato::Ricerca));
     if (m_cerca)
-        m_cerca->setEnabled(s == Dataset::Stato::Consultazione);
+        m_cerca->setEnabled(libere && s == Dataset::Stato::Consultazione);
+    m_rileggi->setEnabled(libere && s == Dataset::Stato::Consultazione);
 }
 
 bool AzioniDataset::eseguiModifica()

@@ -26,10 +26,15 @@ public:
     QAction* aggiorna() const { return m_aggiorna; }
     QAction* cancella() const { return m_cancella; }
     QAction* cerca() const { return m_cerca; }
+    // "Rileggi": the list read again from the database, on the same row (no key).
+    QAction* rileggi() const { return m_rileggi; }
 
     // The actions answer their keys only while `attive` (a window whose keys always act on one dataset
     // switches off the others).
     void impostaTastiAttivi(bool attivi);
+    // Every action off whatever the dataset's state (another dataset of the window has a row pending).
+    void impostaBloccate(bool bloccate);
+    [[nodiscard]] bool bloccate() const { return m_bloccate; }
 
     // The operations behind the actions, also for buttons and code.
     bool eseguiModifica();
@@ -64,5 +69,7 @@ private:
     QAction* m_aggiorna;
     QAction* m_cancella;
     QAction* m_cerca = nullptr;
+    QAction* m_rileggi;
+    bool m_bloccate = false;
     std::function<bool()> m_controllo;
 };

@@ -16,11 +16,14 @@ void BarraAggiornamento::collega(AzioniDataset* azioni)
     m_azioni = azioni;
     if (!azioni)
         return;
-    addAction(azioni->edita());
+    if (m_pulsanti == Tutti || m_pulsanti == SoloModifica)
+        addAction(azioni->edita());
     if (m_pulsanti == Tutti) {
         addAction(azioni->nuovo());
         addAction(azioni->elimina());
     }
     addAction(azioni->aggiorna());
     addAction(azioni->cancella());
+    if (m_pulsanti == ConfermaAnnullaRileggi)
+        addAction(azioni->rileggi());
 }

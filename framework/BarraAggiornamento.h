@@ -10,7 +10,9 @@ class BarraAggiornamento : public QToolBar
     Q_OBJECT
 
 public:
-    enum Pulsanti { Tutti, SoloModifica }; // SoloModifica: edit, save and cancel only
+    // SoloModifica: edit, save and cancel; ConfermaAnnullaRileggi: save, cancel and read again (read-only lists
+    // whose criteria are typed in); ConfermaAnnulla: save and cancel (dialogs).
+    enum Pulsanti { Tutti, SoloModifica, ConfermaAnnullaRileggi, ConfermaAnnulla };
 
     explicit BarraAggiornamento(QWidget* parent = nullptr, Pulsanti pulsanti = Tutti);
     // Follows another dataset's actions (bars that follow the page).

@@ -7,16 +7,19 @@
 
 void CampoDati::collega(Dataset* dataset, const QString& colonna)
 {
+    for (const QMetaObject::Connection& c : std::as_const(m_legami))
+        QObject::disconnect(c);
+    m_legami.clear();
     m_dataset = dataset;
     m_colonna = colonna.toUpper();
     QWidget* w = widget();
-    QObject::connect(dataset, &Dataset::rigaCambiata, w, [this] { aggiorna(); });
-    QObject::connect(dataset, &Dataset::statoCambiato, w, [this] { aggiorna(); });
-    QObject::connect(dataset, &Dataset::righeAzzerate, w, [this] { aggiorna(); });
-    QObject::connect(dataset, &Dataset::valoreCambiato, w, [this](const QString& c) {
-        if (c == m_colonna)
-            aggiorna();
-    });
+    m_legami << QObject::connect(dataset, &Dataset::rigaCambiata, w, [this] { aggiorna(); })
+             << QObject::connect(dataset, &Dataset::statoCambiato, w, [this] { aggiorna(); })
+             << QObject::connect(dataset, &Dataset::righeAzzerate, w, [this] { aggiorna(); })
+             << QObject::connect(dataset, &Dataset::valoreCambiato, w, [this](const QString& c) {
+                    if (c == m_colonna)
+                        aggiorna();
+                });
     aggiorna();
 }
 

@@ -2,6 +2,8 @@
 
 #include "Dataset.h"
 
+#include <QList>
+#include <QMetaObject>
 #include <QPointer>
 
 class QWidget;
@@ -14,7 +16,11 @@ class CampoDati
 public:
     virtual ~CampoDati() = default;
 
+    // Binds the field to a column; a field bound before leaves its old dataset (a field may move between datasets,
+    // as the accounting fields of an article move between the article and its size).
     void collega(Dataset* dataset, const QString& colonna);
+    // The Qt widget of the field.
+    [[nodiscard]] QWidget* controllo() { return widget(); }
     [[nodiscard]] Dataset* dataset() const { return m_dataset; }
     [[nodiscard]] const QString& colonna() const { return m_colonna; }
     // A field that never accepts typing (amounts kept by the database).
@@ -47,6 +53,7 @@ private:
     void colora();
 
     QPointer<Dataset> m_dataset;
+    QList<QMetaObject::Connection> m_legami;
     QString m_colonna;
     bool m_solaLettura = false;
     bool m_aggiornando = false;

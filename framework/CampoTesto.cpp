@@ -69,3 +69,9 @@ void CampoTesto::focusOutEvent(QFocusEvent* event)
     if (inModifica() && !illeggibile())
         aggiorna();
 }
+
+void CampoTesto::keyReleaseEvent(QKeyEvent* event)
+{
+    QLineEdit::keyReleaseEvent(event);
+    emit tastoRilasciato(text());
+}

@@ -1,5 +1,6 @@
 #include "FinestraDati.h"
 
+#include "CampoDati.h"
 #include "Dataset.h"
 #include "DbError.h"
 #include "GrigliaDati.h"
@@ -185,6 +186,77 @@ bool FinestraDati::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate && !m_figlia)
         FormActivate();
     return QWidget::event(event);
+}
+
+namespace {
+
+// Declared keys reach their window before the focused field and the shortcuts: one filter for the program.
+class FiltroTasti : public QObject
+{
+public:
+    static void installa()
+    {
+        static FiltroTasti* filtro = nullptr;
+        if (!filtro && qApp) {
+            filtro = new FiltroTasti(qApp);
+            qApp->installEventFilter(filtro);
+        }
+    }
+
+protected:
+    using QObject::QObject;
+    bool eventFilter(QObject* oggetto, QEvent* event) override
+    {
+        const bool override = event->type() == QEvent::ShortcutOverride;
+        // An open drop-down list keeps its keys (Enter picks its row).
+        if ((!override && event->type() != QEvent::KeyPress) || !oggetto->isWidgetType() ||
+            QApplication::activePopupWidget())
+            return false;
+        for (auto* w = static_cast<QWidget*>(oggetto); w; w = w->parentWidget()) {
+            if (auto* f = qobject_cast<FinestraDati*>(w)) {
+                auto* tasto = static_cast<QKeyEvent*>(event);
+                if (!f->tastoDichiarato(tasto, !override))
+                    continue; // a window inside another (a dialog's panel) may leave it to the outer one
+                // Taken as a plain key press, not as a shortcut: it then comes here again, to run.
+                event->accept();
+                return true;
+            }
+            if (w->isWindow() && !w->parentWidget())
+                break;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+CampoDati* FinestraDati::campoDati(const QString& colonna, const Dataset* dataset) const
+{
+    const QString nome = colonna.toUpper();
+    for (QWidget* w : findChildren<QWidget*>())
+        if (auto* c = dynamic_cast<CampoDati*>(w); c && c->colonna() == nome && (!dataset || c->dataset() == dataset))
+            return c;
+    return nullptr;
+}
+
+void FinestraDati::dichiaraTasto(const QKeySequence& tasto, std::function<bool()> attivo, std::function<void()> azione)
+{
+    FiltroTasti::installa();
+    m_tasti.append({tasto, std::move(attivo), std::move(azione)});
+}
+
+bool FinestraDati::tastoDichiarato(const QKeyEvent* event, bool esegui)
+{
+    // The keypad's keys are the same keys.
+    const QKeySequence premuto(QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key())));
+    for (const Tasto& t : std::as_const(m_tasti)) {
+        if (t.sequenza != premuto || (t.attivo && !t.attivo()))
+            continue;
+        if (esegui)
+            t.azione();
+        return true;
+    }
+    return false;
 }
 
 void FinestraDati::keyPressEvent(QKeyEvent* event)

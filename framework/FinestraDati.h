@@ -3,13 +3,17 @@
 #include "ControlloChiusura.h"
 #include "Transaction.h"
 
+#include <QKeySequence>
 #include <QList>
 #include <QPointer>
 #include <QPair>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class AzioniDataset;
+class CampoDati;
+class QKeyEvent;
 class Dataset;
 class GrigliaDati;
 
@@ -34,6 +38,13 @@ public:
     bool FormCloseQuery() override;
     void abbandonaOperazioni() override;
     void FormClose();
+
+    // The field of the window bound to `colonna` (of `dataset`, when two datasets have the column), or null.
+    [[nodiscard]] CampoDati* campoDati(const QString& colonna, const Dataset* dataset = nullptr) const;
+    template <typename T> [[nodiscard]] T* campo(const QString& colonna, const Dataset* dataset = nullptr) const
+    {
+        return dynamic_cast<T*>(campoDati(colonna, dataset));
+    }
 
     db::Transaction& transazione() { return *m_tran; }
     db::Transaction& transazioneLista() { return *m_tranLista; }
@@ -67,6 +78,16 @@ protected:
     void assicuraFuoco(QWidget* zona);
     // Where the focus goes when the window opens (its main list).
     void impostaFuocoIniziale(QWidget* campo) { m_fuocoIniziale = campo; }
+    // A key of the window wherever the focus is inside it: `azione` runs while `attivo` says so; otherwise the key
+    // goes where it would have gone. It comes before the field's own use of it (Ctrl+C in a box) and before
+    // shortcuts of the same key.
+    void dichiaraTasto(const QKeySequence& tasto, std::function<bool()> attivo, std::function<void()> azione);
+
+public:
+    // The declared key matching `event` that is active now, run or only looked for.
+    bool tastoDichiarato(const QKeyEvent* event, bool esegui);
+
+protected:
 
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -81,5 +102,12 @@ private:
     QList<QPair<GrigliaDati*, QString>> m_griglie;
     QPointer<QWidget> m_fuocoIniziale;
     bool m_invioTraCampi = false;
+    struct Tasto
+    {
+        QKeySequence sequenza;
+        std::function<bool()> attivo;
+        std::function<void()> azione;
+    };
+    QList<Tasto> m_tasti;
     bool m_figlia = false;
 };

@@ -3,13 +3,15 @@
 #include "AzioniDataset.h"
 #include "BarraAggiornamento.h"
 #include "BarraNavigazioneDati.h"
-#include "CampoMemo.h"
+#include "CampoDati.h"
 #include "Dataset.h"
 #include "DbError.h"
 #include "GrigliaDati.h"
 #include "Messaggi.h"
 #include "RicercaIncrementale.h"
+#include "UscitaCampo.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -74,15 +76,40 @@ FinestraElencoDettagli::FinestraElencoDettagli(const QString& titolo, const QStr
     corpo->addWidget(m_pagine, 1);
     connect(m_pagine, &QTabWidget::currentChanged, this, &FinestraElencoDettagli::seguiPagina);
 
+    // The count of the dataset the bars act on (the lines on a page of lines).
     connect(m_conta, &QAction::triggered, this, [this] {
-        if (!m_principale || !m_principale->aperto())
+        AzioniDataset* azioni = azioniCorrenti();
+        Dataset* d = azioni ? azioni->dataset() : nullptr;
+        if (!d || !d->aperto())
             return;
         try {
-            m_conteggio->setText(QString::number(m_principale->conteggio()));
+            m_conteggio->setText(QString::number(d->conteggio()));
         } catch (const db::DbError& e) {
             Messaggi::errore(this, e.text());
         }
     });
+    // Enter in search mode applies the criteria of the dataset being searched, as the save button does.
+    for (const Qt::Key invio : {Qt::Key_Return, Qt::Key_Enter})
+        dichiaraTasto(
+            QKeySequence(invio),
+            [this] {
+            for (const Livello& l : std::as_const(m_livelli))
+                if (l.dataset->stato() == Dataset::Stato::Ricerca)
+                    return true;
+            return false;
+        },
+        [this] {
+            const Livello* pagina = livelloPagina();
+            if (pagina && pagina->dataset->stato() == Dataset::Stato::Ricerca) {
+                pagina->azioni->eseguiConferma();
+                return;
+            }
+            for (const Livello& l : std::as_const(m_livelli))
+                if (l.dataset->stato() == Dataset::Stato::Ricerca) {
+                    l.azioni->eseguiConferma();
+                    return;
+                }
+        });
     resize(800, 560);
 }
 
@@ -96,8 +123,7 @@ Dataset* FinestraElencoDettagli::creaPrincipale(const QString& sql, const QStrin
     m_barraRicerca->addAction(m_azioni->cerca());
     m_barraRicerca->addAction(m_conta);
     m_ultimoCambiato = m_principale;
-    m_barrePagina.insert(m_elenco, m_azioni);
-    m_barrePagina.insert(m_dettagli, m_azioni);
+    aggiungiLivello({m_principale, m_azioni, nullptr, false, nullptr});
 
     connect(m_principale, &Dataset::statoCambiato, this, [this](Dataset::Stato s) {
         m_ultimoCambiato = m_principale;
@@ -135,47 +161,79 @@ QWidget* FinestraElencoDettagli::aggiungiPagina(const QString& titolo)
 {
     auto* pagina = new QWidget(m_pagine);
     m_pagine->addTab(pagina, titolo);
-    if (m_azioni)
-        m_barrePagina.insert(pagina, m_azioni);
     return pagina;
 }
 
-void FinestraElencoDettagli::salvaAllUscita(CampoMemo* note)
+void FinestraElencoDettagli::salvaAllUscita(CampoDati* campo)
 {
-    connect(note, &CampoMemo::uscito, this, [this, note] {
-        Dataset* d = note->dataset();
-        if (d && (d->stato() == Dataset::Stato::Modifica || d->stato() == Dataset::Stato::Inserimento)) {
-            AzioniDataset* azioni = d == m_inferiore ? m_azioniInferiori : m_azioni;
-            if (azioni)
-                azioni->eseguiConferma();
-        }
+    auto* uscita = new UscitaCampo(campo->controllo());
+    connect(uscita, &UscitaCampo::uscito, this, [this, campo] {
+        Dataset* d = campo->dataset();
+        if (!d || (d->stato() != Dataset::Stato::Modifica && d->stato() != Dataset::Stato::Inserimento))
+            return;
+        for (const Livello& l : std::as_const(m_livelli))
+            if (l.dataset == d) {
+                l.azioni->eseguiConferma();
+                return;
+            }
     });
 }
 
-AzioniDataset* FinestraElencoDettagli::impostaInferiore(Dataset* inferiore, QWidget* parte)
+void FinestraElencoDettagli::aggiungiLivello(const Livello& livello)
 {
-    m_inferiore = inferiore;
-    m_parteInferiore = parte;
+    m_livelli.append(livello);
+    Dataset* d = livello.dataset;
+    if (d != m_principale) {
+        connect(d, &Dataset::statoCambiato, this, [this, d] {
+            m_ultimoCambiato = d;
+            aggiornaStato();
+        });
+        connect(d, &Dataset::filtroCambiato, this, [this, d] {
+            m_ultimoCambiato = d;
+            aggiornaStato();
+        });
+    }
+    seguiPagina();
+}
+
+AzioniDataset* FinestraElencoDettagli::impostaInferiore(Dataset* inferiore, QWidget* parte, QWidget* pagina)
+{
+    if (!m_inferiore) {
+        m_inferiore = inferiore;
+        m_principale->aggiungiDettaglioRicerca(inferiore);
+    }
     if (!inferiore->parent())
         inferiore->setParent(this);
     aggiungiDataset(inferiore);
-    m_azioniInferiori = new AzioniDataset(inferiore, this, true, false);
-    m_principale->aggiungiDettaglioRicerca(inferiore);
-    connect(inferiore, &Dataset::statoCambiato, this, [this] {
-        m_ultimoCambiato = m_inferiore;
-        aggiornaStato();
-    });
-    connect(inferiore, &Dataset::filtroCambiato, this, [this] {
-        m_ultimoCambiato = m_inferiore;
-        aggiornaStato();
-    });
-    return m_azioniInferiori;
+    auto* azioni = new AzioniDataset(inferiore, this, true, false);
+    if (!m_azioniInferiori)
+        m_azioniInferiori = azioni;
+    aggiungiLivello({inferiore, azioni, pagina, true, parte});
+    return azioni;
 }
 
-void FinestraElencoDettagli::barrePerPagina(QWidget* pagina, AzioniDataset* azioni)
+AzioniDataset* FinestraElencoDettagli::datasetPerPagina(QWidget* pagina, Dataset* dataset)
 {
-    m_barrePagina.insert(pagina, azioni);
-    seguiPagina();
+    if (!dataset->parent())
+        dataset->setParent(this);
+    auto* azioni = new AzioniDataset(dataset, this, false, true);
+    aggiungiLivello({dataset, azioni, pagina, false, nullptr});
+    return azioni;
+}
+
+const FinestraElencoDettagli::Livello* FinestraElencoDettagli::livelloPagina() const
+{
+    QWidget* corrente = m_pagine->currentWidget();
+    for (const Livello& l : m_livelli)
+        if (!l.inferiore && l.pagina && l.pagina == corrente)
+            return &l;
+    return nullptr;
+}
+
+AzioniDataset* FinestraElencoDettagli::azioniCorrenti() const
+{
+    const Livello* l = livelloPagina();
+    return l ? l->azioni : m_azioni;
 }
 
 RicercaIncrementale* FinestraElencoDettagli::creaRicercaIncrementale()
@@ -236,11 +294,26 @@ void FinestraElencoDettagli::seguiPagina()
     apriDatasetPagina();
     // The field that had the focus may have gone with the page it was on.
     assicuraFuoco(m_pagine->currentWidget());
-    AzioniDataset* azioni = m_barrePagina.value(m_pagine->currentWidget(), m_azioni);
+    AzioniDataset* azioni = azioniCorrenti();
     if (!azioni)
         return;
+    // The keys follow the bars: a page with a dataset of its own takes the F-keys from the main one; a lower
+    // dataset bound to a page has its Shift keys there only.
+    QWidget* corrente = m_pagine->currentWidget();
+    for (const Livello& l : std::as_const(m_livelli)) {
+        if (l.inferiore)
+            l.azioni->impostaTastiAttivi(!l.pagina || l.pagina == corrente);
+        else
+            l.azioni->impostaTastiAttivi(l.azioni == azioni);
+    }
     m_barraAggiornamento->collega(azioni);
     m_barraNavigazione->collega(azioni->dataset());
+    if (m_barraRicerca->actions().value(0) != azioni->cerca() && azioni->cerca()) {
+        m_barraRicerca->clear();
+        m_barraRicerca->addAction(azioni->cerca());
+        m_barraRicerca->addAction(m_conta);
+    }
+    m_conteggio->clear();
 }
 
 void FinestraElencoDettagli::aggiornaStato()
@@ -253,23 +326,25 @@ void FinestraElencoDettagli::aggiornaStato()
     // too); a window may have it follow the dataset whose state changed last instead.
     Dataset* d = m_filtroDaUltimoCambiato && m_ultimoCambiato ? m_ultimoCambiato : m_principale;
     m_lblFiltro->setVisible(d->filtrato());
-    if (m_parteInferiore) {
-        const bool consentita = (s == Dataset::Stato::Consultazione || s == Dataset::Stato::Ricerca) &&
-                                !m_principale->vuoto();
-        m_parteInferiore->setEnabled(consentita);
-        // While a lower row is pending the main row cannot move.
-        m_pnlMaster->setEnabled(!(m_inferiore && m_inferiore->inAttesa()));
+    // While a row of one dataset is pending, the other datasets' actions and keys are off; while a lower row is
+    // pending the main row cannot move.
+    Dataset* inAttesa = nullptr;
+    bool inferioreInAttesa = false;
+    for (const Livello& l : std::as_const(m_livelli))
+        if (l.dataset->inAttesa()) {
+            inAttesa = l.dataset;
+            inferioreInAttesa = inferioreInAttesa || l.inferiore;
+        }
+    const bool consentita =
+        (s == Dataset::Stato::Consultazione || s == Dataset::Stato::Ricerca) && !m_principale->vuoto();
+    for (const Livello& l : std::as_const(m_livelli)) {
+        l.azioni->impostaBloccate(inAttesa && inAttesa != l.dataset);
+        if (l.parte)
+            l.parte->setEnabled(consentita);
     }
-}
-
-void FinestraElencoDettagli::keyPressEvent(QKeyEvent* event)
-{
-    const bool invio = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (invio && m_principale && m_principale->stato() == Dataset::Stato::Ricerca) {
-        // Enter applies the criteria, as the save button does in search mode.
-        m_azioni->eseguiConferma();
-        event->accept();
-        return;
-    }
-    FinestraDati::keyPressEvent(event);
+    m_pnlMaster->setEnabled(!inferioreInAttesa);
+    // A part turned off with the focus inside it takes the focus away from the window, and its keys with it.
+    QWidget* fuoco = QApplication::focusWidget();
+    if ((!fuoco && isActiveWindow()) || (fuoco && isAncestorOf(fuoco) && !fuoco->isEnabled()))
+        assicuraFuoco(m_pagine->currentWidget());
 }

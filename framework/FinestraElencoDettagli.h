@@ -8,7 +8,7 @@
 class AzioniDataset;
 class BarraAggiornamento;
 class BarraNavigazioneDati;
-class CampoMemo;
+class CampoDati;
 class Dataset;
 class GrigliaDati;
 class QLabel;
@@ -54,33 +54,49 @@ protected:
     void impostaDettagliSoloDaElenco(bool solo) { m_dettagliSoloDaElenco = solo; }
     // "DATI FILTRATI" follows the search filter of the dataset whose state changed last, not the main list's.
     void impostaFiltroDaUltimoCambiato(bool segui) { m_filtroDaUltimoCambiato = segui; }
-    // Leaving the long notes while editing or inserting saves the row.
-    void salvaAllUscita(CampoMemo* note);
-    // The lower dataset with its own actions (Shift keys); `parte`: the widgets enabled only while the main
-    // dataset browses or searches and has rows.
-    AzioniDataset* impostaInferiore(Dataset* inferiore, QWidget* parte);
+    // Leaving the field while its row is edited or inserted saves the row, through its dataset's save (with the
+    // window's checks), as the save button does.
+    void salvaAllUscita(CampoDati* campo);
+    // A lower dataset (sizes, lines) with its own actions on Shift and the same keys; `parte`: the widgets enabled
+    // only while the main dataset browses or searches and has rows. With `pagina`, its keys act only while that
+    // page shows (a window with lines on one page and their details on another).
+    AzioniDataset* impostaInferiore(Dataset* inferiore, QWidget* parte, QWidget* pagina = nullptr);
     // `dettagli` (movements of the current row, say) is read only while `pagina` shows, and read again each time
     // it comes forward: moving through the main list with the page hidden reads nothing.
     void leggiSoloInPagina(Dataset* dettagli, QWidget* pagina);
-    // While `pagina` shows, the navigation and update bars act on `azioni`.
-    void barrePerPagina(QWidget* pagina, AzioniDataset* azioni);
+    // While `pagina` shows, the navigation, update and search bars, the count, Enter in search mode and the keys
+    // act on `dataset` (actions of its own, made here); elsewhere on the main dataset.
+    AzioniDataset* datasetPerPagina(QWidget* pagina, Dataset* dataset);
+    // The actions acting on the dataset of the page showing.
+    [[nodiscard]] AzioniDataset* azioniCorrenti() const;
     RicercaIncrementale* creaRicercaIncrementale();
     // The print button becomes usable (it stays disabled while the window has no printouts).
     void abilitaStampa(bool abilita);
 
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
+    // The datasets of the window that have actions: the main one (F-keys everywhere but on pages that have a
+    // dataset of their own), lower ones (Shift), and those of pages (F-keys while their page shows).
+    struct Livello
+    {
+        Dataset* dataset;
+        AzioniDataset* azioni;
+        QWidget* pagina;  // null: every page
+        bool inferiore;   // Shift keys
+        QWidget* parte;   // lower part, enabled with the main dataset browsing
+    };
+    void aggiungiLivello(const Livello& livello);
     void aggiornaStato();
     void portaDettagli(bool daQualsiasiPagina);
     void seguiPagina();
     void apriDatasetPagina();
+    [[nodiscard]] const Livello* livelloPagina() const;
 
     Dataset* m_principale = nullptr;
     Dataset* m_inferiore = nullptr;
     Dataset* m_ultimoCambiato = nullptr;
     AzioniDataset* m_azioni = nullptr;
     AzioniDataset* m_azioniInferiori = nullptr;
+    QList<Livello> m_livelli;
     GrigliaDati* m_griglia = nullptr;
     QWidget* m_pnlMaster;
     BarraNavigazioneDati* m_barraNavigazione;
@@ -94,10 +110,8 @@ private:
     QTabWidget* m_pagine;
     QWidget* m_elenco;
     QWidget* m_dettagli;
-    QWidget* m_parteInferiore = nullptr;
     QWidget* m_campoInserimento = nullptr;
     RicercaIncrementale* m_ricercaIncrementale = nullptr;
-    QHash<QWidget*, AzioniDataset*> m_barrePagina;
     QList<QPair<Dataset*, QWidget*>> m_datasetPagina;
     bool m_dettagliSoloDaElenco = false;
     bool m_filtroDaUltimoCambiato = false;

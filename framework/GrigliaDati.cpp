@@ -251,3 +251,25 @@ void SalvaGriglia(GrigliaDati* griglia, const QString& nomeFile)
     out.flush();
     file.commit();
 }
+
+void GrigliaDati::impostaStilePerPosizione(std::function<ModelloDataset::StileCella(int posizione)> stile)
+{
+    m_modello->impostaStileCella([this, stile = std::move(stile)](int, int colonna) {
+        const int posizione = posizioneVisibile(colonna);
+        return posizione < 0 ? ModelloDataset::StileCella() : stile(posizione);
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, viewport(), qOverload<>(&QWidget::update),
+            Qt::UniqueConnection);
+}
+
+int GrigliaDati::posizioneVisibile(int colonna) const
+{
+    const QHeaderView* h = horizontalHeader();
+    if (h->isSectionHidden(colonna))
+        return -1;
+    int posizione = 0;
+    for (int v = 0; v < h->visualIndex(colonna); ++v)
+        if (!h->isSectionHidden(h->logicalIndex(v)))
+            ++posizione;
+    return posizione;
+}

@@ -17,6 +17,11 @@ public:
     [[nodiscard]] ModelloDataset* modello() const { return m_modello; }
     // The column that takes the width left over.
     void impostaColonnaElastica(const QString& colonna);
+    // Data cells styled by the place of their column among the visible ones as the user sees them (0: the first
+    // shown), so that the style stays with the place when columns are moved or a layout file reorders them.
+    void impostaStilePerPosizione(std::function<ModelloDataset::StileCella(int posizione)> stile);
+    // The place of a list column among the visible ones, left to right; -1 when hidden.
+    [[nodiscard]] int posizioneVisibile(int colonna) const;
 
     // The layout as the lines of a ".grd" file: "NOMINATIVO=WIDTH=236".
     [[nodiscard]] QStringList layout() const;

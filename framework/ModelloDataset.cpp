@@ -1,5 +1,7 @@
 #include "ModelloDataset.h"
 
+#include <QFont>
+
 #include "ColoriStato.h"
 #include "FormatoValori.h"
 
@@ -110,6 +112,19 @@ QVariant ModelloDataset::data(const QModelIndex& index, int role) const
                 return QBrush(c);
         }
         return {};
+    }
+    case Qt::FontRole:
+    case Qt::ForegroundRole: {
+        if (!m_stileCella)
+            return {};
+        const StileCella stile = m_stileCella(index.row(), index.column());
+        if (role == Qt::ForegroundRole)
+            return stile.testo.isValid() ? QVariant(QBrush(stile.testo)) : QVariant();
+        if (!stile.grassetto)
+            return {};
+        QFont f;
+        f.setBold(true);
+        return f;
     }
     default:
         return {};

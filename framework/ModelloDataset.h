@@ -3,6 +3,7 @@
 #include "Dataset.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <functional>
 
 // A displayed column of a list.
@@ -26,6 +27,13 @@ public:
     [[nodiscard]] Dataset* dataset() const { return m_dataset; }
     // Per-row and per-cell colours (rows under minimum stock, columns of loads and unloads).
     void impostaColoreRiga(std::function<QColor(int riga)> f) { m_coloreRiga = std::move(f); }
+    // Font and text colour of a data cell (not of the titles); an invalid colour keeps the list's.
+    struct StileCella
+    {
+        bool grassetto = false;
+        QColor testo;
+    };
+    void impostaStileCella(std::function<StileCella(int riga, int colonna)> f) { m_stileCella = std::move(f); }
     void impostaColoreCella(std::function<QColor(int riga, int colonna)> f) { m_coloreCella = std::move(f); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -42,5 +50,6 @@ private:
     Dataset* m_dataset;
     QList<ColonnaGriglia> m_colonne;
     std::function<QColor(int)> m_coloreRiga;
+    std::function<StileCella(int, int)> m_stileCella;
     std::function<QColor(int, int)> m_coloreCella;
 };

@@ -24,6 +24,7 @@ Sessione::Sessione(const QString& cartellaProgramma, QObject* parent)
                               QStringLiteral("INCREMENTALEDDT")});
     m_anni.impostaEtichetta(QStringLiteral("ANNO"), QStringLiteral("Anno"));
     m_anni.ordina(QStringLiteral("ANNO"));
+    connect(&m_anni, &Dataset::rigaCambiata, this, &Sessione::rileggiOpzioni);
 }
 
 Sessione::~Sessione()
@@ -155,21 +156,36 @@ void Sessione::ConnAfterConnect()
     } catch (const db::DbError&) {
         m_anni.chiudi();
     }
+    // Another archive, perhaps: its own options.
+    rileggiOpzioni();
     leggiBarraAiuto();
     m_statistiche.startIfDue();
+}
+
+db::Value Sessione::opzione(const QString& colonna)
+{
+    if (!m_connessione.isOpen())
+        return {};
+    if (!m_opzioni || m_commitOpzioni != m_connessione.commits()) {
+        try {
+            db::Transaction tx(m_connessione, {.readOnly = true});
+            const quint64 commit = m_connessione.commits();
+            m_opzioni = OpzioniArchivio::leggi(tx);
+            m_commitOpzioni = commit;
+        } catch (const db::DbError&) {
+            // Nothing kept: the next use tries again.
+            m_opzioni.reset();
+            return {};
+        }
+    }
+    return m_opzioni->valore(colonna);
 }
 
 void Sessione::leggiBarraAiuto()
 {
     if (!m_connessione.isOpen())
         return;
-    try {
-        db::Transaction tx(m_connessione, {.readOnly = true});
-        const auto riga = tx.selectOne(QStringLiteral("SELECT BARRAAIUTO FROM VALORIDEFAULT"));
-        emit barraAiuto(riga && riga->value(0).toString() == QStringLiteral("S"));
-    } catch (const db::DbError&) {
-        emit barraAiuto(false);
-    }
+    emit barraAiuto(opzione(QStringLiteral("BARRAAIUTO")).toString() == QStringLiteral("S"));
 }
 
 int Sessione::annoCorrente() const
@@ -185,5 +201,6 @@ void Sessione::Disconnetti()
     m_tranLista.reset();
     m_tran.reset();
     m_connessione.close();
+    rileggiOpzioni();
     emit connessioneChiusa();
 }

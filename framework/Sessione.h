@@ -4,9 +4,11 @@
 #include "Dataset.h"
 #include "Impostazioni.h"
 #include "IndexStatistics.h"
+#include "OpzioniArchivio.h"
 
 #include <QObject>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -55,7 +57,15 @@ public:
     // The ANNO of the year list's current row; 0 when the list is empty or closed.
     [[nodiscard]] int annoCorrente() const;
 
-    // Reads BARRAAIUTO of VALORIDEFAULT and announces whether the key-help panel is shown.
+    // The program's option in column `colonna` of VALORIDEFAULT (not a setting of Opzioni.INI): null when not
+    // connected, when the archive cannot be read, or for a column the table does not have. The row is read once and
+    // kept; it is read again on first use after a connection, a change of the year on screen, rileggiOpzioni(), or
+    // any read-write commit on the session's connection since it was read (whatever changed it went through one).
+    [[nodiscard]] db::Value opzione(const QString& colonna);
+    // The options window saved the row: the next use reads it again.
+    void rileggiOpzioni() { m_opzioni.reset(); }
+
+    // Reads BARRAAIUTO of the options and announces whether the key-help panel is shown.
     void leggiBarraAiuto();
 
     // Refresh flags raised after saves and lowered by the lookups that re-read their lists.
@@ -91,4 +101,7 @@ private:
     std::unique_ptr<db::Transaction> m_tranLista;
     Dataset m_anni;
     int m_annoEsercizio = 0;
+    std::optional<OpzioniArchivio> m_opzioni;
+    // Commits on the connection when m_opzioni was read.
+    quint64 m_commitOpzioni = 0;
 };

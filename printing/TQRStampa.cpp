@@ -1,11 +1,13 @@
 #include "TQRStampa.h"
 
 #include "DescrizioneCampo.h"
+#include "OpzioniArchivio.h"
 #include "ReportDatabase.h"
 #include "ReportError.h"
 #include "ReportShape.h"
 #include "ReportText.h"
 #include "ReportUnits.h"
+#include "Sessione.h"
 #include "TCustPreview.h"
 #include "ValueText.h"
 
@@ -31,6 +33,19 @@ ReportText* aggiungiTesto(ReportBand* band, double x, double y, double larghezza
 QString importo(const db::Value& valore, const ReportContext&)
 {
     return ValueText::amount(valore);
+}
+
+// The company line, "name - address", from the session's options. A printout made with no connected session (on
+// a profile of its own) reads them on its own connection.
+QString rigaDitta(ReportDatabase& archivio)
+{
+    const auto riga = [](const db::Value& nome, const db::Value& indirizzo) {
+        return nome.toString() + QStringLiteral(" - ") + indirizzo.toString();
+    };
+    if (Sessione* s = Sessione::corrente(); s && s->connessa())
+        return riga(s->opzione(QStringLiteral("RAGIONESOCIALE")), s->opzione(QStringLiteral("INDIRIZZO")));
+    const OpzioniArchivio opzioni = OpzioniArchivio::leggi(archivio.transaction());
+    return riga(opzioni.valore(QStringLiteral("RAGIONESOCIALE")), opzioni.valore(QStringLiteral("INDIRIZZO")));
 }
 
 } // namespace
@@ -100,10 +115,7 @@ bool TQRStampa::StampaGenerica(const PrintQuery& query, bool orizzontale, const 
             aggiungiTabella(campi, totali, std::max(1, dimensioneCarattere));
 
         ReportDatabase archivio(m_profilo());
-        const auto ditta =
-            archivio.transaction().selectOne(QStringLiteral("SELECT RAGIONESOCIALE, INDIRIZZO FROM VALORIDEFAULT"));
-        m_ditta->setText((ditta ? ditta->value(0).toString() : QString()) + QStringLiteral(" - ") +
-                         (ditta ? ditta->value(1).toString() : QString()));
+        m_ditta->setText(rigaDitta(archivio));
         const auto righe = archivio.open(query);
         anteprima = TCustPreview::prepara(m_report, righe.get(), m_finestraPrincipale);
     } catch (const std::exception&) {

@@ -14,12 +14,14 @@
 #include "DbError.h"
 #include "GrigliaDati.h"
 #include "IstruzioneSelect.h"
+#include "ModuloCampi.h"
+#include "ServiziClienti.h"
 #include "Sessione.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QGridLayout>
-#include <QKeyEvent>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QToolButton>
 #include <QLabel>
@@ -130,24 +132,10 @@ TfrmClienti::TfrmClienti(QWidget* parent)
     connect(pagine(), &QTabWidget::currentChanged, this, &TfrmClienti::paginaCambiata);
 
     // Ctrl+C is the window's wherever the focus is, as long as the customers are browsed.
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
-}
-
-CampoTesto* TfrmClienti::campo(QGridLayout* griglia, int riga, int colonna, const QString& etichetta, Dataset* dataset,
-                               const QString& nome, int larghezza, int estensione)
-{
-    auto* c = new CampoTesto(griglia->parentWidget());
-    c->setObjectName(nome);
-    if (larghezza > 0)
-        c->setMaximumWidth(larghezza);
-    auto* l = new QLabel(etichetta, griglia->parentWidget());
-    l->setBuddy(c);
-    griglia->addWidget(l, riga, colonna);
-    griglia->addWidget(c, riga, colonna + 1, 1, estensione);
-    c->collega(dataset, nome);
-    return c;
+    dichiaraTasto(
+        QKeySequence::Copy,
+        [this] { return Clienti->stato() == Dataset::Stato::Consultazione && !Clienti->vuoto(); },
+        [this] { QGuiApplication::clipboard()->setText(testoIndirizzo()); });
 }
 
 void TfrmClienti::creaMenuStampa()
@@ -253,54 +241,27 @@ bool TfrmClienti::btnStampaClick(VoceStampa voce)
 
 void TfrmClienti::creaDettagli()
 {
-    auto* pagina = paginaDettagli();
-    auto* g = new QGridLayout(pagina);
-    g->setContentsMargins(10, 10, 10, 10);
-    g->setHorizontalSpacing(8);
-    g->setVerticalSpacing(5);
-    g->setColumnStretch(1, 2);
-    g->setColumnStretch(3, 1);
-
-    campo(g, 0, 0, QStringLiteral("Sigla"), Clienti, "SIGLA", 140);
-    CampoTesto* nominativo = campo(g, 1, 0, QStringLiteral("Nominativo"), Clienti, "NOMINATIVO", 0, 3);
-    campo(g, 2, 0, QStringLiteral("Indirizzo"), Clienti, "INDIRIZZO", 0, 3);
-
-    m_comune = new CampoLookup(
-        Comuni, {{"C_COMUNE", "CODICE"}}, "DESCRIZIONE",
-        {{"DESCRIZIONE", QStringLiteral("Comune"), 0}, {"SIGLAPROVINCIA", QStringLiteral("Provincia"), 50}}, pagina);
-    m_comune->setObjectName(QStringLiteral("C_COMUNE"));
-    // Towns added meanwhile (the towns window) appear at the next drop-down.
-    m_comune->impostaRilettura(CampoLookup::Rilettura::Sempre);
-    auto* lblComune = new QLabel(QStringLiteral("Comune"), pagina);
-    lblComune->setBuddy(m_comune);
-    g->addWidget(lblComune, 3, 0);
-    g->addWidget(m_comune, 3, 1);
-    m_comune->collega(Clienti, "C_COMUNE");
+    ModuloCampi m(paginaDettagli(), Clienti);
+    m.allunga(0, 2);
+    m.allunga(1, 1);
+    m.testo(0, 0, "SIGLA", 140);
+    CampoTesto* nominativo = m.testo(1, 0, "NOMINATIVO", 0, 2);
+    m.testo(2, 0, "INDIRIZZO", 0, 2);
+    m_comune = m.lookup(3, 0, Comuni, {{"C_COMUNE", "CODICE"}}, "DESCRIZIONE",
+                        {{"DESCRIZIONE", QStringLiteral("Comune"), 0}, {"SIGLAPROVINCIA", QStringLiteral("Provincia"), 50}});
     connect(m_comune, &CampoLookup::rigaScelta, this, &TfrmClienti::comunePrescelto);
-    campo(g, 3, 2, QStringLiteral("CAP"), Clienti, "CAP", 90);
-
-    campo(g, 4, 0, QStringLiteral("Codice Fiscale / P.IVA"), Clienti, "CODFISCPIVA", 260);
-    auto* attivo = new CampoSN(QStringLiteral("Attivo?"), Clienti, "ATTIVO", pagina);
-    attivo->setObjectName(QStringLiteral("ATTIVO"));
-    g->addWidget(attivo, 4, 3);
-    campo(g, 5, 0, QStringLiteral("Documento"), Clienti, "DOCUMENTO");
-    campo(g, 5, 2, QStringLiteral("Affidabilità"), Clienti, "AFFIDABILITA", 70);
-
-    campo(g, 6, 0, QStringLiteral("Tel. 1"), Clienti, "TELEFONO1", 200);
-    campo(g, 6, 2, QStringLiteral("Tel. 2"), Clienti, "TELEFONO2", 200);
-    campo(g, 7, 0, QStringLiteral("Tel. 3"), Clienti, "TELEFONO3", 200);
-    campo(g, 7, 2, QStringLiteral("Fax"), Clienti, "FAX", 200);
-    campo(g, 8, 0, QStringLiteral("E-mail"), Clienti, "EMAIL", 0, 3);
-
-    campo(g, 9, 0, QStringLiteral("Note brevi"), Clienti, "NOTEBREVI", 0, 3);
-    auto* note = new CampoMemo(Clienti, "NOTE", pagina);
-    note->setObjectName(QStringLiteral("NOTE"));
-    auto* lblNote = new QLabel(QStringLiteral("Note estese"), pagina);
-    lblNote->setBuddy(note);
-    g->addWidget(lblNote, 10, 0, Qt::AlignLeft | Qt::AlignTop);
-    g->addWidget(note, 10, 1, 1, 3);
-    g->setRowStretch(10, 1);
-
+    m.testo(3, 1, "CAP", 90);
+    m.testo(4, 0, "CODFISCPIVA", 260);
+    m.sn(4, 1, "ATTIVO");
+    m.testo(5, 0, "DOCUMENTO");
+    m.testo(5, 1, "AFFIDABILITA", 70);
+    m.testo(6, 0, "TELEFONO1", 200);
+    m.testo(6, 1, "TELEFONO2", 200);
+    m.testo(7, 0, "TELEFONO3", 200);
+    m.testo(7, 1, "FAX", 200);
+    m.testo(8, 0, "EMAIL", 0, 2);
+    m.testo(9, 0, "NOTEBREVI", 0, 2);
+    CampoMemo* note = m.memo(10, 0, "NOTE", 2);
     impostaCampoInserimento(nominativo);
     salvaAllUscita(note);
 }
@@ -308,15 +269,10 @@ void TfrmClienti::creaDettagli()
 void TfrmClienti::creaContabilita()
 {
     m_contabilita = aggiungiPagina(QStringLiteral("&Contabilità"));
-    auto* g = new QGridLayout(m_contabilita);
-    g->setContentsMargins(10, 10, 10, 10);
-    g->setVerticalSpacing(5);
+    ModuloCampi m(m_contabilita, Clienti);
     QList<CampoTesto*> importi;
-    for (const auto& [riga, etichetta, colonna] :
-         {std::tuple{0, QStringLiteral("Rendita Noleggi"), "SALDO"},
-          std::tuple{1, QStringLiteral("Rendita Articoli"), "SALDOARTICOLI"},
-          std::tuple{2, QStringLiteral("Saldo abbonamento"), "SALDOABBONAMENTO"}})
-        importi << campo(g, riga, 0, etichetta, Clienti, QString::fromLatin1(colonna), 140);
+    for (const char* colonna : {"SALDO", "SALDOARTICOLI", "SALDOABBONAMENTO"})
+        importi << m.testo(int(importi.size()), 0, QString::fromLatin1(colonna), 140);
     // Amounts the database keeps: never typed, but searched on like every other column.
     const auto solaLettura = [importi](Dataset::Stato s) {
         for (CampoTesto* c : importi)
@@ -324,8 +280,8 @@ void TfrmClienti::creaContabilita()
     };
     solaLettura(Dataset::Stato::Inattivo);
     connect(Clienti, &Dataset::statoCambiato, this, solaLettura);
-    g->setColumnStretch(2, 1);
-    g->setRowStretch(3, 1);
+    m.allunga(1, 1);
+    m.griglia()->setRowStretch(3, 1);
 }
 
 void TfrmClienti::creaMagazzino()
@@ -334,37 +290,37 @@ void TfrmClienti::creaMagazzino()
     leggiSoloInPagina(MovimentiArt, m_magazzino);
     auto* corpo = new QVBoxLayout(m_magazzino);
     corpo->setContentsMargins(2, 2, 2, 2);
-    m_azioniMovimenti = new AzioniDataset(MovimentiArt, this, false, true);
-    // The customers' keys serve every other page; on this one they act on the movements.
-    m_azioniMovimenti->impostaTastiAttivi(false);
-    barrePerPagina(m_magazzino, m_azioniMovimenti);
+    // The customers' keys and bars serve every other page; on this one they act on the movements.
+    m_azioniMovimenti = datasetPerPagina(m_magazzino, MovimentiArt);
 
     // The current line in full, and the boxes where search criteria on the movements are typed.
     auto* riquadro = new QWidget(m_magazzino);
-    auto* g = new QGridLayout(riquadro);
-    g->setContentsMargins(4, 2, 4, 2);
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(3);
+    auto* riga = new QHBoxLayout(riquadro);
+    riga->setContentsMargins(4, 2, 4, 2);
     auto* barra = new QToolBar(riquadro);
     barra->setIconSize(QSize(16, 16));
     barra->addAction(m_azioniMovimenti->cerca());
-    g->addWidget(barra, 0, 0, 2, 1);
+    riga->addWidget(barra, 0, Qt::AlignTop);
+    auto* campi = new QWidget(riquadro);
+    riga->addWidget(campi, 1);
+    ModuloCampi m(campi, MovimentiArt, 0);
+    m.griglia()->setHorizontalSpacing(6);
+    m.griglia()->setVerticalSpacing(3);
     // First row: number, date, direction, short code, total; second row: the texts, the article widest.
     const struct
     {
         int riga, coppia, larghezza, estensione;
     } posti[] = {{0, 0, 80, 1}, {0, 1, 100, 1}, {0, 2, 40, 1},  {0, 3, 130, 1},
-                 {1, 0, 0, 5},  {1, 3, 0, 1},   {0, 4, 110, 1}, {1, 4, 0, 1}};
+                 {1, 0, 0, 3},  {1, 3, 0, 1},   {0, 4, 110, 1}, {1, 4, 0, 1}};
     CampoTesto* primo = nullptr;
     for (int i = 0; i < ColonneMovimenti.size(); ++i) {
         const auto& p = posti[i];
-        CampoTesto* c = campo(g, p.riga, 1 + p.coppia * 2, ColonneMovimenti[i].second, MovimentiArt,
-                              ColonneMovimenti[i].first, p.larghezza, p.estensione);
+        CampoTesto* c = m.testo(p.riga, p.coppia, ColonneMovimenti[i].first, p.larghezza, p.estensione);
         primo = primo ? primo : c;
     }
     connect(m_azioniMovimenti, &AzioniDataset::ricercaIniziata, primo, [primo] { primo->setFocus(); });
     for (int coppia = 0; coppia < 5; ++coppia)
-        g->setColumnStretch(2 + coppia * 2, coppia < 3 ? 1 : 2);
+        m.allunga(coppia, coppia < 3 ? 1 : 2);
     corpo->addWidget(riquadro);
 
     m_grigliaMovimenti = new GrigliaDati(MovimentiArt,
@@ -380,7 +336,6 @@ void TfrmClienti::creaMagazzino()
     m_grigliaMovimenti->setObjectName(QStringLiteral("grigliaMovimenti"));
     m_grigliaMovimenti->impostaColonnaElastica("ARTICOLO_OUT");
     corpo->addWidget(m_grigliaMovimenti, 1);
-
 }
 
 void TfrmClienti::creaPrivacy()
@@ -399,22 +354,15 @@ void TfrmClienti::creaPrivacy()
 
 db::Value TfrmClienti::valoreDefault(const QString& colonna)
 {
-    try {
-        const auto r = transazioneLista().selectOne(QStringLiteral("SELECT %1 FROM VALORIDEFAULT").arg(colonna));
-        return r ? r->value(0) : db::Value();
-    } catch (const db::DbError&) {
-        return {};
-    }
+    // Without a session nothing is set: the defaults an unreadable archive gives.
+    Sessione* s = Sessione::corrente();
+    return s ? s->opzione(colonna) : db::Value();
 }
 
 std::optional<db::Row> TfrmClienti::comune(const db::Value& codice)
 {
-    if (codice.isNull())
-        return std::nullopt;
     try {
-        return transazioneLista().selectOne(
-            QStringLiteral("SELECT DESCRIZIONE, SIGLAPROVINCIA, CAP FROM COMUNI WHERE CODICE = :CODICE"),
-            {{QStringLiteral("CODICE"), codice}});
+        return ServiziClienti(transazioneLista()).comune(codice);
     } catch (const db::DbError&) {
         return std::nullopt;
     }
@@ -462,9 +410,6 @@ void TfrmClienti::paginaCambiata(int indice)
     QWidget* pagina = pagine()->widget(indice);
     if (pagina != m_privacy)
         mostraPrivacy(false);
-    const bool movimenti = pagina == m_magazzino && Clienti->stato() == Dataset::Stato::Consultazione;
-    azioni()->impostaTastiAttivi(!movimenti);
-    m_azioniMovimenti->impostaTastiAttivi(movimenti);
 }
 
 QString TfrmClienti::testoIndirizzo()
@@ -476,26 +421,4 @@ QString TfrmClienti::testoIndirizzo()
     return testo(Clienti->valore("NOMINATIVO")) + u' ' + testo(Clienti->valore("INDIRIZZO")) + u' ' +
            testo(Clienti->valore("CAP")) + u' ' + (c ? testo(c->value("DESCRIZIONE")) : QString()) +
            QStringLiteral(" (") + (c ? testo(c->value("SIGLAPROVINCIA")) : QString()) + u')';
-}
-
-bool TfrmClienti::eventFilter(QObject* oggetto, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) &&
-        Clienti->stato() == Dataset::Stato::Consultazione && !Clienti->vuoto()) {
-        QGuiApplication::clipboard()->setText(testoIndirizzo());
-        return true;
-    }
-    return FinestraElencoDettagli::eventFilter(oggetto, event);
-}
-
-void TfrmClienti::keyPressEvent(QKeyEvent* event)
-{
-    const bool invio = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (invio && MovimentiArt->stato() == Dataset::Stato::Ricerca) {
-        // Enter runs the search on the movements, as it does on the customers.
-        m_azioniMovimenti->eseguiConferma();
-        event->accept();
-        return;
-    }
-    FinestraElencoDettagli::keyPressEvent(event);
 }

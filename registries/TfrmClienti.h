@@ -9,7 +9,6 @@ class AzioniDataset;
 class CampoLookup;
 class CampoMemo;
 class CampoTesto;
-class QGridLayout;
 
 // "Archivio Clienti": the customers with their details, their running amounts and their stock movements of the
 // working year.
@@ -41,19 +40,12 @@ public:
     // The statement a print entry runs (the list's, with the towns and the list's ordering).
     [[nodiscard]] PrintQuery queryStampa(VoceStampa voce) const;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* oggetto, QEvent* event) override;
-
 private:
     void creaDettagli();
     void creaContabilita();
     void creaMagazzino();
     void creaPrivacy();
     void creaMenuStampa();
-    // A labelled text box bound to `nome` of `dataset`, at (riga, colonna) of the page's grid.
-    CampoTesto* campo(QGridLayout* griglia, int riga, int colonna, const QString& etichetta, Dataset* dataset,
-                      const QString& nome, int larghezza = 0, int estensione = 1);
     // ClientiNewRecord: the default town and its postal code.
     void ClientiNewRecord();
     // ClientiAfterPost: the customers-changed flag and the privacy page.

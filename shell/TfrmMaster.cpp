@@ -515,6 +515,14 @@ void TfrmMaster::mostraFiglia(Comando& c)
     sub->raise();
     if (c.modo == Comando::Modo::FigliaMassimizzata)
         sub->showMaximized();
+    // A window that was already active keeps its place, but the keyboard comes back to it from the menu or the
+    // navigator: its field that last had the focus, or the window itself.
+    const QWidget* fuoco = QApplication::focusWidget();
+    if (!fuoco || !sub->isAncestorOf(fuoco)) {
+        QWidget* ultimo = c.istanza->focusWidget();
+        (ultimo && ultimo->isVisible() && ultimo->isEnabled() ? ultimo : c.istanza.data())
+            ->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TfrmMaster::tieniNellArea(QMdiSubWindow* sub)

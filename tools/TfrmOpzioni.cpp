@@ -36,6 +36,12 @@ TfrmOpzioni::TfrmOpzioni(QWidget* parent) : QDialog(parent)
     ValoriDefault->impostaChiavi({"CODICE"});
     m_dati->aggiungiDataset(ValoriDefault);
 
+    // The program reads the options from the session's copy, which must follow what was saved here.
+    connect(ValoriDefault, &Dataset::dopoConferma, this, [] {
+        if (Sessione* s = Sessione::corrente())
+            s->rileggiOpzioni();
+    });
+
     // The row is the database's own: it is only edited, never inserted nor deleted.
     m_azioni = new AzioniDataset(ValoriDefault, m_dati);
     m_azioni->impostaTastiAttivi(false);

@@ -1,6 +1,8 @@
 // The main window as a clerk meets it: what the navigator offers, where windows open, what closing says.
 #include "AreaFinestre.h"
 #include "BarraNavigazione.h"
+#include "Dataset.h"
+#include "FinestraElencoDettagli.h"
 #include "ProvaFinestre.h"
 
 #include <QDir>
@@ -75,6 +77,31 @@ TEST_F(FinestraPrincipale, ASettingsFileThatCannotBeWrittenIsSaidAtClose)
     EXPECT_TRUE(box().visti().first().testo.contains(QStringLiteral("Opzioni.INI")))
         << box().visti().first().testo.toStdString();
     EXPECT_TRUE(box().visti().first().testo.contains(QStringLiteral("esercizio")));
+}
+
+// Clicking the navigator item of a window already open and active brings the keyboard back to the window: the
+// next F3 inserts, as it does after the first click.
+TEST_F(FinestraPrincipale, ANavigatorItemClickedAgainGivesTheKeysBackToItsWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(avvia());
+    QListWidgetItem* voce = voceNavigatore("Archivi", "Clienti");
+    ASSERT_TRUE(voce);
+    QListWidget* elenco = voce->listWidget();
+    const auto clicVoce = [&] {
+        QTest::mouseClick(elenco->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          elenco->visualItemRect(voce).center());
+        QApplication::processEvents();
+    };
+    clicVoce();
+    QMdiSubWindow* sub = m->areaFinestre()->activeSubWindow();
+    ASSERT_TRUE(sub);
+    clicVoce();
+    EXPECT_EQ(m->areaFinestre()->activeSubWindow(), sub);
+    tasto(Qt::Key_F3);
+    auto* clienti = qobject_cast<FinestraElencoDettagli*>(sub->widget());
+    ASSERT_TRUE(clienti);
+    EXPECT_EQ(clienti->principale()->stato(), Dataset::Stato::Inserimento);
+    clienti->abbandonaOperazioni();
 }
 
 } // namespace
