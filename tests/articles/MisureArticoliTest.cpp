@@ -376,7 +376,6 @@ TEST_F(MisureArticoli, GeneraCodiceBarreGivesACodeToTheSizeAndOnlyToItsArticleWh
 
     // Editing, with the option off: a new code replaces the size's; the article's own code, typed by hand, stays,
     // and no other article changes.
-    alElenco();
     tasto(Qt::Key_F2, Qt::ShiftModifier);
     ASSERT_TRUE(f->btnGeneraCodiceBarre()->isEnabled());
     f->btnGeneraCodiceBarre()->click();
@@ -558,7 +557,6 @@ TEST_F(MisureArticoli, CodedPricesAreEmptiedOneByOneOrForEveryListedArticle)
     // One size: only while it is edited.
     f->generaPrezzoCodificato();
     EXPECT_EQ(f->campoMisura("PREZZONASCOSTO")->text(), "XAB");
-    alElenco();
     tasto(Qt::Key_F2, Qt::ShiftModifier);
     f->btnGeneraPrezzoCodificato()->click();
     EXPECT_EQ(f->campoMisura("PREZZONASCOSTO")->text(), QString());

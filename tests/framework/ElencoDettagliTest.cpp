@@ -48,7 +48,7 @@ public:
     QWidget* Altra;
 };
 
-// The window opened from the program's menu, in place of the customers' own.
+// The window opened from the program's menu.
 class ElencoDettagli : public ProvaFinestre
 {
 protected:
@@ -61,24 +61,11 @@ protected:
     }
     FinestraProva* apri()
     {
-        if (!m)
-            avvia();
-        if (!registrata) {
-            Comando c;
-            c.menu = QStringLiteral("Archivi");
-            c.voce = QStringLiteral("Clienti");
-            // Maximised, as the customers' window: every instance comes up at the same size.
-            c.modo = Comando::Modo::FigliaMassimizzata;
-            c.crea = [](QWidget*) -> QWidget* { return FinestraDati::crea<FinestraProva>(); };
-            m->registraComando(std::move(c));
-            registrata = true;
-        }
-        f = ProvaFinestre::apri<FinestraProva>("Archivi", "Clienti");
+        f = apriFinestraDiProva<FinestraProva>();
         EXPECT_TRUE(f);
         return f;
     }
     FinestraProva* f = nullptr;
-    bool registrata = false;
 };
 
 // As main() runs the program: the keys where the window leaves the focus, the clerk's clicks.

@@ -4,6 +4,8 @@
 #include "BoxDaTastiera.h"
 #include "CampoDati.h"
 #include "CampoTesto.h"
+#include "Comando.h"
+#include "FinestraDati.h"
 #include "Messaggi.h"
 #include "PreparedReport.h"
 #include "ProgrammaDiProva.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -93,6 +96,25 @@ protected:
             EXPECT_TRUE(fuocoIn(f)) << voce.toStdString() << ": the keys of a new window must work";
         }
         return f;
+    }
+    // A window of the test's own (a framework test's), opened through the dispatcher from the customers' menu entry
+    // and maximised as the customers' window is: it lives in the program as the program's windows do.
+    template <typename Finestra> Finestra* apriFinestraDiProva()
+    {
+        if (!m)
+            avvia();
+        if (!m)
+            return nullptr;
+        if (m_finestraDiProvaIn != m) {
+            Comando c;
+            c.menu = QStringLiteral("Archivi");
+            c.voce = QStringLiteral("Clienti");
+            c.modo = Comando::Modo::FigliaMassimizzata;
+            c.crea = [](QWidget*) -> QWidget* { return FinestraDati::crea<Finestra>(); };
+            m->registraComando(std::move(c));
+            m_finestraDiProvaIn = m;
+        }
+        return apri<Finestra>(QStringLiteral("Archivi"), QStringLiteral("Clienti"));
     }
     // Closes the window as its close button does; true when it closed and was freed.
     static bool chiudi(QWidget* finestra);
@@ -197,4 +219,5 @@ private:
     std::unique_ptr<TfrmMaster> m_principale;
     std::unique_ptr<BoxDaTastiera> m_box;
     db::Connection m_archivio;
+    QPointer<TfrmMaster> m_finestraDiProvaIn;
 };
