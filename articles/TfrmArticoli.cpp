@@ -157,6 +157,8 @@ TfrmArticoli::TfrmArticoli(QWidget* parent)
     Articoli->impostaVuotoNullo({"DESCRIZIONE", "CODICEBARRE", "PREZZOACQUISTO", "SCONTO1", "SCONTO2", "SCONTO3",
                                  "SPESETRASPORTO", "PREZZOACQUISTONETTO", "RICARICO", "PREZZOVENDITA", "SCONTOVENDITA",
                                  "PREZZOSCONTATO", "PERC_IVA", "PREZZOPUBBLICO"});
+    // The database values the stock from quantities and prices at every save.
+    Articoli->impostaCalcolateDalDatabase({"VALOREACQ", "VALOREVEN", "VALOREMAGAZZINO"});
     Articoli->impostaPredefinito("ATTIVO", QStringLiteral("S"));
     Articoli->impostaPredefinito("FLAG_FOTO_MODIFICATA", QStringLiteral("S"));
     Articoli->impostaPredefinito("AGGIORNAMENTOPREZZI", QStringLiteral("S"));
@@ -198,6 +200,7 @@ TfrmArticoli::TfrmArticoli(QWidget* parent)
     // Digits only in the bar code: declared upper case so that a search on it runs on the column's index.
     Misure->impostaMaiuscole({"SIGLA", "MISURA", "CODICEBARRE"});
     Misure->impostaVuotoNullo({"SIGLA", "CODICEBARRE"});
+    Misure->impostaCalcolateDalDatabase({"VALOREACQ", "VALOREVEN", "VALOREMAGAZZINO"});
     for (const char* c : {"PREZZOACQUISTO", "PREZZOVENDITA", "PREZZOPUBBLICO", "PREZZOSCONTATO", "SPESETRASPORTO",
                           "PREZZOACQUISTONETTO", "PREZZOCATALOGO", "QUANTITA", "QUANTITAACQ", "QUANTITAVEN",
                           "VALOREACQ", "VALOREVEN", "VALOREMAGAZZINO"})

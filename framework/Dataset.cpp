@@ -4,8 +4,10 @@
 #include "CriterioRicerca.h"
 #include "DbError.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 #include <limits>
 
 namespace {
@@ -56,6 +58,12 @@ void Dataset::impostaVuotoNullo(const QStringList& colonne)
 {
     const QStringList l = maiuscole(colonne);
     m_vuotoNullo = QSet<QString>(l.begin(), l.end());
+}
+
+void Dataset::impostaCalcolateDalDatabase(const QStringList& colonne)
+{
+    const QStringList l = maiuscole(colonne);
+    m_calcolateDalDatabase = QSet<QString>(l.begin(), l.end());
 }
 
 void Dataset::impostaSql(const QString& sql)
@@ -167,7 +175,7 @@ QString Dataset::condizioniRicerca(const QHash<QString, QString>& criteri, bool 
 
 bool Dataset::scrivibile(const QString& colonna) const
 {
-    if (m_istruzione.derivata(colonna))
+    if (m_istruzione.derivata(colonna) || m_calcolateDalDatabase.contains(colonna))
         return false;
     // The database reports a column of another table of a join, or of a sub-select, with that table.
     QString nomeTabella = m_istruzione.tabella();
@@ -1286,6 +1294,64 @@ bool Dataset::rileggiCorrente()
     return true;
 }
 
+quint64 Dataset::scriviModifiche(Stato operazione, const db::Row& chiaveOriginale)
+{
+    quint64 cambiate = 1;
+    if (operazione == Stato::Modifica) {
+        const db::Row& letta = m_righe[size_t(m_corrente)];
+        QStringList assegnazioni;
+        QStringList condizioni;
+        db::Params parametri;
+        int n = 0;
+        for (const QString& colonna : *m_nomi) {
+            if (!m_assegnate.contains(colonna) || !scrivibile(colonna))
+                continue;
+            // Only the columns written must still hold what was read: what the database keeps in the row
+            // (stock, totals) and what others changed in its other columns are no conflict. Firebird compares
+            // text blobs by content, so memo columns take the same condition.
+            assegnazioni << QStringLiteral("%1 = :V_%2").arg(colonna).arg(n);
+            condizioni << QStringLiteral("%1 IS NOT DISTINCT FROM :L_%2").arg(colonna).arg(n);
+            parametri.push_back({QStringLiteral("V_%1").arg(n), m_buffer.value(colonna)});
+            parametri.push_back({QStringLiteral("L_%1").arg(n++), letta.value(colonna)});
+        }
+        if (assegnazioni.isEmpty()) {
+            // Nothing to write; still, a row that is gone must not pass for saved.
+            cambiate = rigaSparita(chiaveOriginale) ? 0 : 1;
+        } else {
+            condizioni.prepend(condizioneChiave(chiaveOriginale, parametri));
+            cambiate = scriviRiga(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                      .arg(tabella(), assegnazioni.join(QStringLiteral(", ")),
+                                           condizioni.join(QStringLiteral(" AND "))),
+                                  parametri, chiaveOriginale);
+        }
+    } else if (operazione == Stato::Inserimento) {
+        QStringList colonne;
+        QStringList segnaposto;
+        db::Params parametri;
+        int n = 0;
+        for (const QString& colonna : *m_nomi) {
+            if (!m_assegnate.contains(colonna) || !scrivibile(colonna))
+                continue;
+            colonne << colonna;
+            segnaposto << QStringLiteral(":V_%1").arg(n);
+            parametri.push_back({QStringLiteral("V_%1").arg(n++), m_buffer.value(colonna)});
+        }
+        db::Statement st(*m_scrittura, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                           .arg(tabella(), colonne.join(QStringLiteral(", ")),
+                                                segnaposto.join(QStringLiteral(", "))));
+        for (const auto& [nome, v] : parametri)
+            st.bind(nome, v);
+        st.execute();
+    } else {
+        // A deletion concerns the row itself, whatever its values have become meanwhile.
+        db::Params parametri;
+        const QString condizione = condizioneChiave(chiaveOriginale, parametri);
+        cambiate = scriviRiga(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabella(), condizione), parametri,
+                              chiaveOriginale);
+    }
+    return cambiate;
+}
+
 void Dataset::conferma()
 {
     if (!inAttesa())
@@ -1295,67 +1361,44 @@ void Dataset::conferma()
     const Stato operazione = m_stato;
     db::Row chiaveOriginale = chiaveCorrente();
     quint64 cambiate = 1;
-    try {
-        m_scrittura->ensureStarted();
-        if (operazione == Stato::Modifica) {
-            const db::Row& letta = m_righe[size_t(m_corrente)];
-            QStringList assegnazioni;
-            QStringList condizioni;
-            db::Params parametri;
-            int n = 0;
-            for (const QString& colonna : *m_nomi) {
-                if (!m_assegnate.contains(colonna) || !scrivibile(colonna))
-                    continue;
-                // Only the columns written must still hold what was read: what the database keeps in the row
-                // (stock, totals) and what others changed in its other columns are no conflict. Firebird compares
-                // text blobs by content, so memo columns take the same condition.
-                assegnazioni << QStringLiteral("%1 = :V_%2").arg(colonna).arg(n);
-                condizioni << QStringLiteral("%1 IS NOT DISTINCT FROM :L_%2").arg(colonna).arg(n);
-                parametri.push_back({QStringLiteral("V_%1").arg(n), m_buffer.value(colonna)});
-                parametri.push_back({QStringLiteral("L_%1").arg(n++), letta.value(colonna)});
-            }
-            if (assegnazioni.isEmpty()) {
-                // Nothing to write; still, a row that is gone must not pass for saved.
-                cambiate = rigaSparita(chiaveOriginale) ? 0 : 1;
-            } else {
-                condizioni.prepend(condizioneChiave(chiaveOriginale, parametri));
-                cambiate = scriviRiga(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                          .arg(tabella(), assegnazioni.join(QStringLiteral(", ")),
-                                               condizioni.join(QStringLiteral(" AND "))),
-                                      parametri, chiaveOriginale);
-            }
-        } else if (operazione == Stato::Inserimento) {
-            QStringList colonne;
-            QStringList segnaposto;
-            db::Params parametri;
-            int n = 0;
-            for (const QString& colonna : *m_nomi) {
-                if (!m_assegnate.contains(colonna) || !scrivibile(colonna))
-                    continue;
-                colonne << colonna;
-                segnaposto << QStringLiteral(":V_%1").arg(n);
-                parametri.push_back({QStringLiteral("V_%1").arg(n++), m_buffer.value(colonna)});
-            }
-            db::Statement st(*m_scrittura, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                               .arg(tabella(), colonne.join(QStringLiteral(", ")),
-                                                    segnaposto.join(QStringLiteral(", "))));
-            for (const auto& [nome, v] : parametri)
-                st.bind(nome, v);
-            st.execute();
-        } else {
-            // A deletion concerns the row itself, whatever its values have become meanwhile.
-            db::Params parametri;
-            const QString condizione = condizioneChiave(chiaveOriginale, parametri);
-            cambiate = scriviRiga(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabella(), condizione), parametri,
-                                  chiaveOriginale);
-        }
-        if (cambiate == 1)
-            m_scrittura->commit();
-        else
+    // Triggers write rows other windows share (a size's stock, its article, a customer's balance): a save that
+    // met one of them changed by a transaction that has just committed is tried again from the start, a few
+    // times. The row of the window itself keeps its own check (a held row, a column changed meanwhile).
+    for (int tentativo = 1;; ++tentativo) {
+        QElapsedTimer durata;
+        durata.start();
+        try {
+            m_scrittura->ensureStarted();
+            cambiate = scriviModifiche(operazione, chiaveOriginale);
+            if (cambiate == 1)
+                m_scrittura->commit();
+            else
+                m_scrittura->rollback();
+            break;
+        } catch (const db::DbError& e) {
             m_scrittura->rollback();
-    } catch (const db::DbError&) {
-        m_scrittura->rollback();
-        throw;
+            const auto* conflitto = dynamic_cast<const ConflittoRiga*>(&e);
+            const bool bloccata = e.isLockConflict() && !e.hasCode(db::codes::UniqueKey) &&
+                                  !e.hasCode(db::codes::DuplicateValue) &&
+                                  (!conflitto || conflitto->tipo() == ConflittoRiga::Tipo::Bloccata);
+            if (!bloccata)
+                throw;
+            // Firebird 3 ends a wait alike when the other transaction commits and when the wait runs out: a save
+            // that waited its whole lock timeout met a row still held, and trying again would only wait again.
+            // Without a wait the other save is given a moment to end.
+            const int attesa = m_scrittura->options().lockTimeoutSeconds;
+            const bool ancoraTenuta =
+                e.hasCode(db::codes::LockTimeout) || (attesa > 0 && durata.elapsed() >= attesa * 1000 - 100);
+            if (tentativo < TentativiSalvataggio && !ancoraTenuta &&
+                (operazione == Stato::Inserimento || !rigaBloccata(chiaveOriginale))) {
+                if (attesa == 0)
+                    QThread::msleep(50 * tentativo);
+                continue;
+            }
+            if (conflitto)
+                throw;
+            throw ConflittoRiga(ConflittoRiga::Tipo::Bloccata, e.codes());
+        }
     }
     if (cambiate == 0)
         rileggiDopoConflitto(chiaveOriginale);

@@ -69,6 +69,9 @@ public:
     void impostaPredefinito(const QString& colonna, const db::Value& valore);
     void impostaMaiuscole(const QStringList& colonne);
     void impostaVuotoNullo(const QStringList& colonne);
+    // Columns the database computes itself at every save (stock values, totals): a save never writes them, so
+    // what the database wrote there meanwhile is no conflict; the row read back after the save shows them.
+    void impostaCalcolateDalDatabase(const QStringList& colonne);
     void impostaOrdinabili(const QStringList& colonne) { m_ordinabili = maiuscole(colonne); }
     void impostaRicercabili(const QStringList& colonne) { m_ricercabili = maiuscole(colonne); }
     void impostaEtichetta(const QString& colonna, const QString& testo)
@@ -177,6 +180,9 @@ public:
     // The captions of the fields holding unreadable text, in the order they were typed.
     [[nodiscard]] QStringList campiIlleggibili() const;
 
+    // How many times conferma() writes a save that met rows just changed by another workstation.
+    static constexpr int TentativiSalvataggio = 5;
+
     // --- editing ---
     bool modifica();
     bool inserisci();
@@ -186,7 +192,9 @@ public:
     // writes still holds what was read, and an edit or a deletion must change exactly one row; otherwise nothing
     // is written, the row is read again (shown as it now is, or taken out of the list when gone), the dataset goes
     // back to browsing and ConflittoRiga is thrown. A row another transaction holds past the lock timeout throws
-    // ConflittoRiga too, and the row keeps its state so that the save can be tried again.
+    // ConflittoRiga too, and the row keeps its state so that the save can be tried again. A save whose writes
+    // (its triggers' included) met a row another transaction changed and committed meanwhile is rolled back and
+    // written again from the start, up to TentativiSalvataggio times, before it gives up the same way.
     void conferma();
     void annulla();
     [[nodiscard]] bool puoModificare() const;
@@ -261,6 +269,9 @@ private:
     [[nodiscard]] bool scrivibile(const QString& colonna) const;
     db::Row chiaveCorrente() const;
     std::optional<db::Row> rileggiRiga(const db::Row& chiave);
+    // Writes the pending edit, insertion or deletion in the started transaction, without committing; returns how
+    // many rows it changed (see conferma()).
+    quint64 scriviModifiche(Stato operazione, const db::Row& chiaveOriginale);
     // Runs an UPDATE or DELETE of one row and returns how many rows it changed (see conferma()).
     quint64 scriviRiga(const QString& sql, const db::Params& parametri, const db::Row& chiave);
     [[nodiscard]] bool rigaBloccata(const db::Row& chiave);
@@ -376,6 +387,7 @@ private:
     QHash<QString, db::Value> m_predefiniti;
     QSet<QString> m_maiuscole;
     QSet<QString> m_vuotoNullo;
+    QSet<QString> m_calcolateDalDatabase;
     QStringList m_ordinabili;
     QStringList m_ricercabili;
     QHash<QString, QString> m_etichette;

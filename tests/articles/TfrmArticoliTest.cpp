@@ -213,8 +213,11 @@ TEST_F(Articoli, EditingStampsTheLastChangeAndASaveWritesOnlyWhatTheUserChanged)
     ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Modifica);
     EXPECT_EQ(f->pagine()->currentWidget(), f->paginaDettagli());
     EXPECT_EQ(f->Articoli->valore("DATAULTIMAMODIFICA").toDateTime().date(), QDate::currentDate());
-    // Meanwhile the stock operations count a load into the article.
-    esegui("UPDATE ARTICOLI SET QUANTITA = 10 WHERE CODICE = 1");
+    // Meanwhile the stock operations count a load of 7 into the article's size.
+    esegui("INSERT INTO MOVIMENTI_MAG (ANNO, DATA, CODICE, C_CAUSALE) SELECT 2004, '2004-05-02', 1, CODICE "
+           "FROM CAUSALI_MAGAZZINO WHERE SIGLA = 'CARICO'");
+    esegui("INSERT INTO MOVIMENTI_MAG_DETTAGLI (ANNO, DATA, C_MOVIMENTO, C_ARTICOLO, C_MISURA, QUANTITA) "
+           "SELECT 2004, '2004-05-02', 1, 1, CODICE, 7 FROM ARTICOLI_DETT WHERE C_ARTICOLO = 1");
     digita(f->campo("SCORTAMINIMA"), "4");
     tasto(Qt::Key_F5);
     ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
@@ -230,6 +233,72 @@ TEST_F(Articoli, EditingStampsTheLastChangeAndASaveWritesOnlyWhatTheUserChanged)
     tasto(Qt::Key_F2);
     ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Modifica);
     EXPECT_EQ(f->pagine()->currentWidget(), f->paginaContabilita());
+}
+
+// A load saved by another workstation while the user edits a price: the save writes only what the user changed,
+// so the stock the database counted meanwhile is no conflict, and the database values that stock at the new price.
+TEST_F(Articoli, APriceEditSavedAfterAMovementIsNoConflictAndValuesTheStockItFinds)
+{
+    const QString prezzi = QStringLiteral(
+        "AGGIORNAMENTOPREZZI = 'S', PREZZOACQUISTO = 10, SCONTO1 = 10, SCONTO2 = 0, SCONTO3 = 0, SPESETRASPORTO = 0, "
+        "PREZZOACQUISTONETTO = 9, RICARICO = 50, PREZZOVENDITA = 13.5, SCONTOVENDITA = 0, PREZZOSCONTATO = 13.5, "
+        "PERC_IVA = 20, PREZZOPUBBLICO = 16.2, PREZZOCATALOGO = 32.4, QUANTITA = 3");
+    for (const bool semplice : {false, true}) {
+        SCOPED_TRACE(semplice ? "plain mode" : "sizes mode");
+        esegui(QStringLiteral("UPDATE VALORIDEFAULT SET ARTICOLI_MISURE = :M"), {{"M", semplice ? "N" : "S"}});
+        const int codice = semplice ? 2 : 1;
+        articolo(codice, semplice ? "BETA" : "ALFA");
+        if (semplice) {
+            // The article is edited, and its one size follows it.
+            esegui(QStringLiteral("UPDATE ARTICOLI SET %1 WHERE CODICE = :C").arg(prezzi), {{"C", codice}});
+        } else {
+            esegui(QStringLiteral("INSERT INTO ARTICOLI_DETT (C_ARTICOLO, CODICE, MISURA) VALUES (:C, 1, 'S')"),
+                   {{"C", codice}});
+            esegui(QStringLiteral("UPDATE ARTICOLI_DETT SET %1 WHERE C_ARTICOLO = :C").arg(prezzi), {{"C", codice}});
+        }
+        const int misura =
+            leggi(QStringLiteral("SELECT CODICE FROM ARTICOLI_DETT WHERE C_ARTICOLO = :C"), {{"C", codice}}).toInt();
+        ASSERT_NO_FATAL_FAILURE(apri());
+        ASSERT_TRUE(f->Articoli->posiziona("CODICE", codice));
+        const Qt::KeyboardModifiers tasti = semplice ? Qt::NoModifier : Qt::ShiftModifier;
+        Dataset* contabile = f->datasetContabile();
+        ASSERT_EQ(contabile, semplice ? f->Articoli : f->Misure);
+        tasto(Qt::Key_F2, tasti);
+        ASSERT_EQ(contabile->stato(), Dataset::Stato::Modifica);
+        digita(f->campo("PREZZOACQUISTO"), "20");
+        ASSERT_EQ(contabile->valore("PREZZOACQUISTONETTO").toMoney(), Money::fromInt(18));
+
+        esegui(QStringLiteral("INSERT INTO MOVIMENTI_MAG (ANNO, DATA, CODICE, C_CAUSALE) SELECT 2004, '2004-05-02',"
+                              " :C, CODICE FROM CAUSALI_MAGAZZINO WHERE SIGLA = 'CARICO'"),
+               {{"C", 900 + codice}});
+        esegui(QStringLiteral("INSERT INTO MOVIMENTI_MAG_DETTAGLI (ANNO, DATA, C_MOVIMENTO, C_ARTICOLO, C_MISURA,"
+                              " QUANTITA) VALUES (2004, '2004-05-02', :M, :C, :S, 5)"),
+               {{"M", 900 + codice}, {"C", codice}, {"S", misura}});
+
+        Messaggi::azzera();
+        tasto(Qt::Key_F5, tasti);
+        EXPECT_EQ(contabile->stato(), Dataset::Stato::Consultazione);
+        EXPECT_TRUE(Messaggi::testiMostrati().isEmpty()) << messaggi().toStdString();
+        const QString stock = QStringLiteral("SELECT QUANTITA || '|' || QUANTITAACQ || '|' || VALOREACQ || '|' ||"
+                                             " VALOREMAGAZZINO FROM %1");
+        EXPECT_EQ(leggi(QStringLiteral("SELECT PREZZOACQUISTO || '|' || PREZZOACQUISTONETTO FROM ARTICOLI_DETT"
+                                       " WHERE C_ARTICOLO = :C"),
+                        {{"C", codice}})
+                      .toString()
+                      .toStdString(),
+                  "20.0000|18.0000");
+        EXPECT_EQ(leggi(stock.arg("ARTICOLI_DETT WHERE C_ARTICOLO = :C"), {{"C", codice}}).toString().toStdString(),
+                  "8.0000|5.0000|90.0000|144.0000");
+        EXPECT_EQ(leggi(stock.arg("ARTICOLI WHERE CODICE = :C"), {{"C", codice}}).toString().toStdString(),
+                  "8.0000|5.0000|90.0000|144.0000")
+            << "the article sums its size";
+        EXPECT_EQ(contabile->valore("QUANTITA").toMoney(), Money::fromInt(8)) << "the window shows the row saved";
+        EXPECT_EQ(contabile->valore("VALOREMAGAZZINO").toMoney(), Money::fromInt(144));
+
+        // The mode is fixed when the window is made: the next case needs a new one.
+        ASSERT_TRUE(chiudi(f));
+        f = nullptr;
+    }
 }
 
 TEST_F(Articoli, ModificaManualeUnlocksTheStockValuesOnlyAfterYes)
@@ -362,11 +431,12 @@ TEST_F(Articoli, ThePriceChainFollowsTheEditThatReceivedTheKey)
           {"VALOREACQ", "6"},
           {"VALOREVEN", "54"},
           {"VALOREMAGAZZINO", "4"}}},
+        // The database keeps the values of the stock it holds (3 x 9), the chain leaves them.
         {"AGGIORNAMENTOPREZZI N changes nothing else",
          "AGGIORNAMENTOPREZZI = 'N'",
          "PREZZOACQUISTO",
          "50",
-         {{"PREZZOACQUISTO", "50"}, {"PREZZOACQUISTONETTO", "9"}, {"PREZZOCATALOGO", "32,4"}, {"VALOREACQ", "0"}}},
+         {{"PREZZOACQUISTO", "50"}, {"PREZZOACQUISTONETTO", "9"}, {"PREZZOCATALOGO", "32,4"}, {"VALOREACQ", "27"}}},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -962,14 +1032,22 @@ TEST_F(Articoli, PanelsAndBoxesShowTheirValuesWhole)
                 {"M", QStringLiteral("TAGLIA ") + sigle[i]},
                 {"B", CheckDigitEAN(QStringLiteral("20000000010") + QString::number(i))},
                 {"Q", 10 - i}});
-    // The last size holds the largest amount every price and stock box accepts.
+    // The last size holds the largest amount every price and value box accepts, the one before it the largest
+    // quantities: the database values the stock as quantity times price, so the values reach the largest amount
+    // with a quantity of 1 on one size and a price of 1 on the other.
     QStringList importi;
     for (const char* c : {"PREZZOACQUISTO", "SPESETRASPORTO", "PREZZOACQUISTONETTO", "PREZZOVENDITA", "PREZZOSCONTATO",
-                          "PREZZOPUBBLICO", "PREZZOCATALOGO", "SCORTAMINIMA", "QUANTITA", "QUANTITAACQ", "QUANTITAVEN",
-                          "VALOREACQ", "VALOREVEN", "VALOREMAGAZZINO"})
+                          "PREZZOPUBBLICO", "PREZZOCATALOGO", "SCORTAMINIMA"})
         importi << QString::fromLatin1(c);
-    esegui(QStringLiteral("UPDATE ARTICOLI_DETT SET %1 = -99999999999999.9999 WHERE CODICE = 8")
-               .arg(importi.join(" = -99999999999999.9999, ")));
+    const QStringList quantita = {"QUANTITA", "QUANTITAACQ", "QUANTITAVEN"};
+    esegui(QStringLiteral("UPDATE ARTICOLI_DETT SET %1 = -99999999999999.9999, %2 = 1 WHERE CODICE = 8")
+               .arg(importi.join(" = -99999999999999.9999, "), quantita.join(" = 1, ")));
+    esegui(QStringLiteral("UPDATE ARTICOLI_DETT SET %1 = -99999999999999.9999, PREZZOACQUISTONETTO = 1, "
+                          "PREZZOSCONTATO = 1 WHERE CODICE = 7")
+               .arg(quantita.join(" = -99999999999999.9999, ")));
+    importi << "VALOREACQ"
+            << "VALOREVEN"
+            << "VALOREMAGAZZINO";
     ASSERT_NO_FATAL_FAILURE(avvia());
     m->resize(1280, 800);
     ASSERT_NO_FATAL_FAILURE(apri());
@@ -998,6 +1076,16 @@ TEST_F(Articoli, PanelsAndBoxesShowTheirValuesWhole)
         SCOPED_TRACE(colonna.toStdString());
         CampoTesto* c = f->campo(colonna);
         ASSERT_TRUE(c && c->isVisible());
+        EXPECT_TRUE(intero(c)) << c->text().toStdString() << " in " << c->width();
+    }
+    for (const char* colonna : {"VALOREACQ", "VALOREVEN", "VALOREMAGAZZINO"})
+        EXPECT_EQ(f->campo(colonna)->text(), "-99.999.999.999.999,9999") << colonna;
+    g->selectRow(6);
+    for (const QString& colonna : quantita) {
+        SCOPED_TRACE(colonna.toStdString());
+        CampoTesto* c = f->campo(colonna);
+        ASSERT_TRUE(c && c->isVisible());
+        EXPECT_EQ(c->text(), "-99.999.999.999.999,9999");
         EXPECT_TRUE(intero(c)) << c->text().toStdString() << " in " << c->width();
     }
 

@@ -689,8 +689,16 @@ TEST_F(ArticoliMisure, PlainModeArticleIsASellablePairThatFollowsTheArticle)
     EXPECT_EQ(row.value("PREZZOACQUISTONETTO").toMoney(), money("9"));
     const Value pairKey = row.value("C_ARTICOLO_DETT");
 
-    // The stock operations count into the size; an edit of the article must not undo that.
-    tx.execute(QStringLiteral("UPDATE ARTICOLI_DETT SET QUANTITA = 7.5 WHERE C_ARTICOLO = :A"), {{"A", article}});
+    // The stock operations count into the size (a load of 4 on the 3,5 typed); an edit of the article must not undo
+    // that.
+    const int load = tx.selectOne(QStringLiteral("INSERT INTO MOVIMENTI_MAG (ANNO, DATA, C_CAUSALE)"
+                                                 " SELECT EXTRACT(YEAR FROM CURRENT_DATE), CURRENT_DATE, CODICE"
+                                                 " FROM CAUSALI_MAGAZZINO WHERE SIGLA = 'CARICO' RETURNING CODICE"))
+                         ->value(0)
+                         .toInt();
+    tx.execute(QStringLiteral("INSERT INTO MOVIMENTI_MAG_DETTAGLI (ANNO, DATA, C_MOVIMENTO, C_ARTICOLO, C_MISURA,"
+                              " QUANTITA) VALUES (EXTRACT(YEAR FROM CURRENT_DATE), CURRENT_DATE, :M, :A, :S, 4)"),
+               {{"M", load}, {"A", article}, {"S", pairKey}});
     tx.execute(QStringLiteral("UPDATE ARTICOLI SET PREZZOPUBBLICO = 18.3, PREZZOVENDITA = 15.25, CODICEBARRE = NULL,"
                               " DESCRIZIONE = 'maglia merino', SIGLA = 'mm2' WHERE CODICE = :A"),
                {{"A", article}});
@@ -703,6 +711,11 @@ TEST_F(ArticoliMisure, PlainModeArticleIsASellablePairThatFollowsTheArticle)
     EXPECT_EQ(row.value("SIGLA").toString(), QStringLiteral("MM2"));
     EXPECT_EQ(row.value("DESCRIZIONE_MISURA").toString(), QStringLiteral("MAGLIA MERINO"));
     EXPECT_EQ(row.value("QUANTITA").toMoney(), money("7,5"));
+    EXPECT_EQ(tx.selectOne(QStringLiteral("SELECT QUANTITA FROM ARTICOLI WHERE CODICE = :A"), {{"A", article}})
+                  ->value(0)
+                  .toMoney(),
+              money("7,5"))
+        << "the article shows its size's stock";
     EXPECT_EQ(row.value("PREZZOACQUISTONETTO").toMoney(), money("9")) << "columns not changed stay";
     tx.commit();
 

@@ -618,7 +618,8 @@ TEST(VisMovimentiClienteArt, OneRowPerLineOfThePeriodWithItsDirection)
              "INSERT INTO CAUSALI_MAGAZZINO (CODICE, FLAG_CARICO, FLAG_SCARICO) VALUES (93, '-', '-')",
              "INSERT INTO ARTICOLI (CODICE, SIGLA, DESCRIZIONE) VALUES (1, 'PAN', 'PANTALONE')",
              "INSERT INTO ARTICOLI_DETT (C_ARTICOLO, CODICE, MISURA) VALUES (1, 1, '')",
-             // Flags on the line win over the movement's, which win over the reason's.
+             // A line's own flags give its direction; a line written without them takes its movement's, and a
+             // movement written without them its reason's.
              "INSERT INTO MOVIMENTI_MAG (ANNO, DATA, CODICE, C_CAUSALE, FLAG_CARICO, FLAG_SCARICO, C_CLIENTE, "
              "NOTEBREVI) "
              "VALUES (2004, '2004-01-01', 1, 92, '-', '+', 1, 'TESTATA')",
