@@ -41,7 +41,11 @@ class QTableView;
 //   focus show is caught.
 //
 // A fixture prepares its archive in allestisci(): rows written before the program starts go through a connection
-// of the test's own, closed when the program starts; afterwards esegui() and leggi() use the program's.
+// of the test's own to an archive as the program's first start leaves it (the initialisation procedure run), closed
+// when the program starts; afterwards esegui() and leggi() use the program's connection.
+//
+// A new window test: a fixture deriving from this one, its rows in allestisci(), the window from apri<T>(menu,
+// voce), keys with tasto() and scrivi(), fields from campo(finestra, "COLONNA"), and its main path inside comeMain().
 class ProvaFinestre : public ::testing::Test
 {
 protected:
