@@ -1,136 +1,23 @@
-#include "AreaFinestre.h"
 #include "AzioniDataset.h"
 #include "BarraAggiornamento.h"
-#include "BoxDaTastiera.h"
 #include "CampoTesto.h"
 #include "Dataset.h"
 #include "GrigliaDati.h"
-#include "Messaggi.h"
-#include "ProgrammaDiProva.h"
+#include "ProvaArticoli.h"
 #include "RoutineComuni.h"
-#include "Sessione.h"
-#include "TfrmArticoli.h"
-#include "TfrmMaster.h"
-#include "Transaction.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
-#include <QMdiSubWindow>
-#include <QMessageBox>
-#include <QTabWidget>
-#include <QTest>
+#include <QToolBar>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 namespace {
 
 // The articles window on a fresh archive, seen from its sizes.
-class MisureArticoli : public ::testing::Test
+class MisureArticoli : public ProvaArticoli
 {
 protected:
-    void SetUp() override
-    {
-        if (TestDatabase::serverMode())
-            GTEST_SKIP() << "windows are tested on the embedded database";
-        Messaggi::registra(true);
-        programma = std::make_unique<ProgrammaDiProva>(QList<int>{2003, 2004});
-        programma->scriviIni(QStringLiteral("[GENERALI]\nANNO=2004\n"));
-        m = programma->avvia();
-        m->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m.get()));
-    }
-    void TearDown() override
-    {
-        if (f) {
-            f->azioniInferiori()->eseguiAnnulla();
-            f->azioni()->eseguiAnnulla();
-        }
-        if (m)
-            m->sessione().ArticoliModificati = false;
-        Messaggi::registra(false);
-    }
-
-    void apri()
-    {
-        QAction* a = m->azione("Magazzino +", "Articoli");
-        ASSERT_TRUE(a && a->isEnabled());
-        a->trigger();
-        QMdiSubWindow* sub = m->areaFinestre()->activeSubWindow();
-        ASSERT_TRUE(sub);
-        f = qobject_cast<TfrmArticoli*>(sub->widget());
-        ASSERT_TRUE(f);
-        f->griglia()->setFocus();
-    }
-
-    void esegui(const QString& sql, const db::Params& parametri = {})
-    {
-        db::Transaction tx(m->sessione().connessione());
-        tx.execute(sql, parametri);
-        tx.commit();
-    }
-    db::Value leggi(const QString& sql, const db::Params& parametri = {})
-    {
-        db::Transaction tx(m->sessione().connessione(), {.readOnly = true});
-        const auto r = tx.selectOne(sql, parametri);
-        return r ? r->value(0) : db::Value();
-    }
-    void articolo(int codice, const QString& descrizione, const QString& altro = {})
-    {
-        esegui(QStringLiteral("INSERT INTO ARTICOLI (CODICE, DESCRIZIONE) VALUES (:C, :D)"),
-               {{"C", codice}, {"D", descrizione}});
-        db::Transaction tx(m->sessione().connessione());
-        (void)tx.selectOne(QStringLiteral("SELECT GEN_ID(GEN_ARTICOLI, 1) FROM RDB$DATABASE"));
-        tx.commit();
-        if (!altro.isEmpty())
-            esegui(QStringLiteral("UPDATE ARTICOLI SET %1 WHERE CODICE = :C").arg(altro), {{"C", codice}});
-    }
-    // A size written straight into the archive; the generator stays ahead of its code.
-    void misura(int articolo, int codice, const QString& sigla, const QString& altro = {})
-    {
-        esegui(QStringLiteral("INSERT INTO ARTICOLI_DETT (C_ARTICOLO, CODICE, SIGLA) VALUES (:A, :C, :S)"),
-               {{"A", articolo}, {"C", codice}, {"S", sigla}});
-        db::Transaction tx(m->sessione().connessione());
-        (void)tx.selectOne(QStringLiteral("SELECT GEN_ID(GEN_ARTICOLI_DETT, 1) FROM RDB$DATABASE"));
-        tx.commit();
-        if (!altro.isEmpty())
-            esegui(QStringLiteral("UPDATE ARTICOLI_DETT SET %1 WHERE C_ARTICOLO = :A AND CODICE = :C").arg(altro),
-                   {{"A", articolo}, {"C", codice}});
-    }
-    void opzioni(const QString& assegnazioni)
-    {
-        esegui(QStringLiteral("UPDATE VALORIDEFAULT SET %1").arg(assegnazioni));
-    }
-
-    static void tasto(int k, Qt::KeyboardModifiers mod = Qt::NoModifier)
-    {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), mod);
-    }
-    // Brings forward the page holding the field, empties it and types the text key by key.
-    void digita(QWidget* campo, const QString& testo)
-    {
-        for (int i = 0; i < f->pagine()->count(); ++i)
-            if (f->pagine()->widget(i)->isAncestorOf(campo))
-                f->pagine()->setCurrentIndex(i);
-        campo->setFocus();
-        if (auto* edit = qobject_cast<QLineEdit*>(campo))
-            edit->selectAll();
-        QTest::keyClicks(campo, testo);
-    }
-    QString messaggi() const { return Messaggi::testiMostrati().join('|'); }
     QWidget* pannelloMisure() const { return f->pannello(2); }
-    // After a real message box the main window is active again, as the window system makes it.
-    void riattiva()
-    {
-        m->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m.get()));
-    }
-
-    std::unique_ptr<ProgrammaDiProva> programma;
-    std::unique_ptr<TfrmMaster> m;
-    TfrmArticoli* f = nullptr;
 };
 
 TEST_F(MisureArticoli, ThePanelInDettagliListsTheSizesAndIsUsableOnlyWhileTheArticleBrowsesOrSearches)
@@ -192,21 +79,20 @@ TEST_F(MisureArticoli, ThePanelInDettagliListsTheSizesAndIsUsableOnlyWhileTheArt
     EXPECT_EQ(f->campoMisura("CODICEBARRE")->text(), "8001234567897");
     f->resize(900, 640);
     QApplication::processEvents();
-    if (const QByteArray cartella = qgetenv("VELMORA_SCREENSHOTS"); !cartella.isEmpty())
-        f->window()->grab().save(QDir(QString::fromLocal8Bit(cartella)).filePath("articoli-misure.png"));
+    schermata(f->window(), "articoli-misure.png");
 
     // Usable while the article is searched, not while it is edited.
     tasto(Qt::Key_F8);
     ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Ricerca);
     EXPECT_TRUE(pannelloMisure()->isEnabled());
     tasto(Qt::Key_F6);
-    f->campo("DESCRIZIONE")->setFocus();
+    raggiungi(f->campo("DESCRIZIONE"));
     tasto(Qt::Key_F2);
     ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Modifica);
     EXPECT_FALSE(pannelloMisure()->isEnabled());
     tasto(Qt::Key_F2, Qt::ShiftModifier);
     EXPECT_EQ(f->Misure->stato(), Dataset::Stato::Consultazione) << "the sizes' keys rest meanwhile";
-    f->campo("DESCRIZIONE")->setFocus();
+    raggiungi(f->campo("DESCRIZIONE"));
     tasto(Qt::Key_F6);
     ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione);
     EXPECT_TRUE(pannelloMisure()->isEnabled());
@@ -231,55 +117,61 @@ TEST_F(MisureArticoli, ANewSizeTakesItsDefaultsTheOptionsAndItsBarCodeWithTheFoc
         {"generated code", "UTILIZZOCODBARREARTDETT = 'S', RICARICO = 40, ALIQUOTAIVA = 10", true, 40, 10},
         {"no code, no VAT option", "UTILIZZOCODBARREARTDETT = 'N', RICARICO = 25, ALIQUOTAIVA = NULL", false, 25, 20},
     };
-    ASSERT_NO_FATAL_FAILURE(apri());
-    for (const auto& c : casi) {
-        SCOPED_TRACE(c.nome);
-        opzioni(QString::fromLatin1(c.opzioni));
-        f->pagine()->setCurrentWidget(f->paginaDettagli());
-        f->griglia()->setFocus();
-        tasto(Qt::Key_F3, Qt::ShiftModifier);
-        ASSERT_EQ(f->Misure->stato(), Dataset::Stato::Inserimento) << messaggi().toStdString();
-        EXPECT_EQ(QApplication::focusWidget(), f->campoMisura("SIGLA"));
-        EXPECT_EQ(f->pagine()->currentWidget(), f->paginaVarie()) << "the panel's home comes forward";
-        EXPECT_FALSE(f->pnlMaster()->isEnabled());
-        EXPECT_TRUE(f->btnGeneraCodiceBarre()->isEnabled());
-        EXPECT_EQ(f->Misure->valore("C_ARTICOLO").toInt(), 1);
-        EXPECT_EQ(f->Misure->valore("AGGIORNAMENTOPREZZI").toString(), "S");
-        EXPECT_EQ(f->Misure->valore("RICARICO").toDouble(), c.ricarico);
-        EXPECT_EQ(f->Misure->valore("PERC_IVA").toDouble(), c.iva);
-        for (const char* zero : {"PREZZOACQUISTO", "PREZZOPUBBLICO", "SCONTO1", "QUANTITA", "VALOREMAGAZZINO"})
-            EXPECT_EQ(f->Misure->valore(QString::fromLatin1(zero)).toDouble(), 0.0) << zero;
-        const db::Value codice = f->Misure->valore("CODICEBARRE");
-        if (c.codiceBarre) {
-            ASSERT_EQ(codice.toString().size(), 13);
-            EXPECT_EQ(codice.toString(), CheckDigitEAN(codice.toString().left(12)));
-        } else {
-            EXPECT_TRUE(codice.isNull());
+    // As main() runs the program: the keys work where the program leaves the focus, the real prompt.
+    comeMain([&] {
+        ASSERT_NO_FATAL_FAILURE(apri());
+        for (const auto& c : casi) {
+            SCOPED_TRACE(c.nome);
+            opzioni(QString::fromLatin1(c.opzioni));
+            if (f->pagine()->currentWidget() != f->paginaDettagli())
+                clicPagina(f->pagine(), f->paginaDettagli());
+            tasto(Qt::Key_F3, Qt::ShiftModifier);
+            ASSERT_EQ(f->Misure->stato(), Dataset::Stato::Inserimento) << messaggi().toStdString();
+            ASSERT_EQ(QApplication::focusWidget(), f->campoMisura("SIGLA"));
+            EXPECT_EQ(f->pagine()->currentWidget(), f->paginaVarie()) << "the panel's home comes forward";
+            EXPECT_FALSE(f->pnlMaster()->isEnabled());
+            EXPECT_TRUE(f->btnGeneraCodiceBarre()->isEnabled());
+            EXPECT_EQ(f->Misure->valore("C_ARTICOLO").toInt(), 1);
+            EXPECT_EQ(f->Misure->valore("AGGIORNAMENTOPREZZI").toString(), "S");
+            EXPECT_EQ(f->Misure->valore("RICARICO").toDouble(), c.ricarico);
+            EXPECT_EQ(f->Misure->valore("PERC_IVA").toDouble(), c.iva);
+            for (const char* zero : {"PREZZOACQUISTO", "PREZZOPUBBLICO", "SCONTO1", "QUANTITA", "VALOREMAGAZZINO"})
+                EXPECT_EQ(f->Misure->valore(QString::fromLatin1(zero)).toDouble(), 0.0) << zero;
+            const db::Value codice = f->Misure->valore("CODICEBARRE");
+            if (c.codiceBarre) {
+                ASSERT_EQ(codice.toString().size(), 13);
+                EXPECT_EQ(codice.toString(), CheckDigitEAN(codice.toString().left(12)));
+            } else {
+                EXPECT_TRUE(codice.isNull());
+            }
+            // F2 belongs to the article, which waits for the size.
+            tasto(Qt::Key_F2);
+            EXPECT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione);
+            scrivi("l");
+            tasto(Qt::Key_F5, Qt::ShiftModifier);
+            ASSERT_EQ(f->Misure->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
+            EXPECT_TRUE(f->pnlMaster()->isEnabled());
+            EXPECT_EQ(leggi("SELECT CODICEBARRE FROM ARTICOLI_DETT WHERE C_ARTICOLO = 1 AND CODICE = :C",
+                            {{"C", f->Misure->valore("CODICE")}}),
+                      codice);
         }
-        // F2 belongs to the article, which waits for the size.
+        EXPECT_EQ(leggi("SELECT COUNT(*) FROM ARTICOLI_DETT WHERE C_ARTICOLO = 1 AND SIGLA = 'L'").toInt(), 2);
+
+        // A size marked for deletion holds the article too, until it is confirmed.
+        tasto(Qt::Key_F4, Qt::ShiftModifier);
+        ASSERT_EQ(f->Misure->stato(), Dataset::Stato::Cancellazione);
+        EXPECT_FALSE(f->pnlMaster()->isEnabled());
         tasto(Qt::Key_F2);
         EXPECT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione);
-        QTest::keyClicks(QApplication::focusWidget(), "l");
+        ASSERT_TRUE(box().visti().isEmpty()) << messaggi().toStdString();
+        box().accoda(Qt::Key_Return);
         tasto(Qt::Key_F5, Qt::ShiftModifier);
-        ASSERT_EQ(f->Misure->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
+        ASSERT_EQ(box().visti().size(), 1) << "the deletion is confirmed";
+        EXPECT_EQ(box().visti()[0].pulsanti, QMessageBox::Ok | QMessageBox::Cancel);
+        EXPECT_EQ(f->Misure->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
         EXPECT_TRUE(f->pnlMaster()->isEnabled());
-        EXPECT_EQ(leggi("SELECT CODICEBARRE FROM ARTICOLI_DETT WHERE C_ARTICOLO = 1 AND CODICE = :C",
-                        {{"C", f->Misure->valore("CODICE")}}),
-                  codice);
-    }
-    EXPECT_EQ(leggi("SELECT COUNT(*) FROM ARTICOLI_DETT WHERE C_ARTICOLO = 1 AND SIGLA = 'L'").toInt(), 2);
-
-    // A size marked for deletion holds the article too, until it is confirmed.
-    tasto(Qt::Key_F4, Qt::ShiftModifier);
-    ASSERT_EQ(f->Misure->stato(), Dataset::Stato::Cancellazione);
-    EXPECT_FALSE(f->pnlMaster()->isEnabled());
-    tasto(Qt::Key_F2);
-    EXPECT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione);
-    Messaggi::accodaRisposta(Messaggi::Risposta::Ok);
-    tasto(Qt::Key_F5, Qt::ShiftModifier);
-    EXPECT_EQ(f->Misure->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
-    EXPECT_TRUE(f->pnlMaster()->isEnabled());
-    EXPECT_EQ(leggi("SELECT COUNT(*) FROM ARTICOLI_DETT WHERE C_ARTICOLO = 1").toInt(), 1);
+        EXPECT_EQ(leggi("SELECT COUNT(*) FROM ARTICOLI_DETT WHERE C_ARTICOLO = 1").toInt(), 1);
+    });
 }
 
 TEST_F(MisureArticoli, PrzVendInThePanelRunsTheSizesPriceChain)
@@ -331,7 +223,7 @@ TEST_F(MisureArticoli, PostingASizeChecksItsBarCodeOnlyWhenTheOptionIsOn)
         esegui("UPDATE ARTICOLI_DETT SET CODICEBARRE = NULL");
         f->Misure->riapri();
         Messaggi::azzera();
-        f->griglia()->setFocus();
+        alElenco();
         tasto(Qt::Key_F2, Qt::ShiftModifier);
         ASSERT_EQ(f->Misure->stato(), Dataset::Stato::Modifica);
         digita(f->campoMisura("CODICEBARRE"), QString::fromLatin1(c.codice));
@@ -354,7 +246,7 @@ TEST_F(MisureArticoli, PostingASizeChecksItsBarCodeOnlyWhenTheOptionIsOn)
     // The article's own code is never checked.
     opzioni("UTILIZZOCODBARREARTDETT = 'S'");
     Messaggi::azzera();
-    f->griglia()->setFocus();
+    alElenco();
     tasto(Qt::Key_F2);
     digita(f->campo("CODICEBARRE"), "8001234567891");
     tasto(Qt::Key_F5);
@@ -387,7 +279,7 @@ TEST_F(MisureArticoli, ASizeStartedUnderANewArticlePostsTheArticleFirst)
     EXPECT_EQ(leggi("SELECT DESCRIZIONE FROM ARTICOLI WHERE CODICE = :C", {{"C", codice}}).toString(), "GIACCA");
     EXPECT_EQ(f->Misure->valore("C_ARTICOLO"), codice);
     EXPECT_EQ(QApplication::focusWidget(), f->campoMisura("SIGLA"));
-    QTest::keyClicks(QApplication::focusWidget(), "48");
+    scrivi("48");
     tasto(Qt::Key_F5, Qt::ShiftModifier);
     ASSERT_EQ(f->Misure->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
     EXPECT_EQ(leggi("SELECT SIGLA FROM ARTICOLI_DETT WHERE C_ARTICOLO = :C", {{"C", codice}}).toString(), "48");
@@ -405,7 +297,7 @@ TEST_F(MisureArticoli, InPlainModeTheSizesKeysDoNothing)
     EXPECT_EQ(f->Misure->stato(), Dataset::Stato::Consultazione);
     tasto(Qt::Key_F3);
     ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Inserimento);
-    QTest::keyClicks(QApplication::focusWidget(), "OMBRELLINO");
+    scrivi("OMBRELLINO");
     tasto(Qt::Key_F3, Qt::ShiftModifier);
     EXPECT_EQ(f->Articoli->stato(), Dataset::Stato::Inserimento) << "no size, so the article is not posted for one";
     EXPECT_EQ(f->Misure->stato(), Dataset::Stato::Consultazione);
@@ -418,11 +310,10 @@ TEST_F(MisureArticoli, CreazioneMisuraShowsTheFirstSizeInThePanelOnlyWhenChecked
     for (const bool creazione : {true, false}) {
         SCOPED_TRACE(creazione ? "checked" : "unchecked");
         f->chkCreazioneMisura()->setChecked(creazione);
-        f->pagine()->setCurrentWidget(f->paginaElenco());
-        f->griglia()->setFocus();
+        alElenco();
         tasto(Qt::Key_F3);
         f->Articoli->impostaValore("SIGLA", QStringLiteral("GB"));
-        QTest::keyClicks(QApplication::focusWidget(), creazione ? "GONNA" : "GILET");
+        scrivi(creazione ? "GONNA" : "GILET");
         tasto(Qt::Key_F5);
         ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
         EXPECT_EQ(f->grigliaMisure()->model()->rowCount(), creazione ? 1 : 0);
@@ -505,7 +396,7 @@ TEST_F(MisureArticoli, GeneraCodiceBarreGivesACodeToTheSizeAndOnlyToItsArticleWh
     // An article without a code takes its size's new one, and its header shows it at once, while the size is still
     // being edited; the size's other changes go on.
     ASSERT_TRUE(f->Articoli->posiziona("CODICE", 2));
-    f->griglia()->setFocus();
+    alElenco();
     m->sessione().ArticoliModificati = false;
     tasto(Qt::Key_F2, Qt::ShiftModifier);
     digita(f->campoMisura("NOTE"), "TACCO BASSO");
@@ -549,17 +440,21 @@ TEST_F(MisureArticoli, BarCodeProcedureErrorsShowTheirItalianMessageAndKeepTheSi
     // The article cannot take the code: the new code stays in the size being edited.
     esegui("CREATE EXCEPTION E_PROVA_ARTICOLO 'Articolo bloccato dal magazziniere'");
     esegui("CREATE TRIGGER T_PROVA_ARTICOLO FOR ARTICOLI BEFORE UPDATE AS BEGIN EXCEPTION E_PROVA_ARTICOLO; END");
+    // The generation, its one error in a real box answered by key, and the main window active again.
+    const auto generaConErrore = [this](const QString& messaggio) {
+        {
+            BoxDaTastiera box;
+            box.accoda(Qt::Key_Return);
+            f->btnGeneraCodiceBarre()->click();
+            ASSERT_EQ(box.visti().size(), 1);
+            EXPECT_EQ(box.visti()[0].icona, QMessageBox::Critical);
+            EXPECT_EQ(box.visti()[0].testo, messaggio);
+        }
+        ASSERT_NO_FATAL_FAILURE(riattiva());
+    };
     tasto(Qt::Key_F2, Qt::ShiftModifier);
     ASSERT_EQ(f->Misure->stato(), Dataset::Stato::Modifica);
-    {
-        BoxDaTastiera box;
-        box.accoda(Qt::Key_Return);
-        f->btnGeneraCodiceBarre()->click();
-        ASSERT_EQ(box.visti().size(), 1);
-        EXPECT_EQ(box.visti()[0].icona, QMessageBox::Critical);
-        EXPECT_EQ(box.visti()[0].testo, "Articolo bloccato dal magazziniere");
-    }
-    ASSERT_NO_FATAL_FAILURE(riattiva());
+    ASSERT_NO_FATAL_FAILURE(generaConErrore("Articolo bloccato dal magazziniere"));
     EXPECT_EQ(f->Misure->stato(), Dataset::Stato::Modifica);
     const QString generato = f->Misure->valore("CODICEBARRE").toString();
     EXPECT_EQ(generato.size(), 13);
@@ -581,16 +476,10 @@ TEST_F(MisureArticoli, BarCodeProcedureErrorsShowTheirItalianMessageAndKeepTheSi
     for (const auto& c : casi) {
         SCOPED_TRACE(c.prefisso);
         opzioni(QStringLiteral("PREFISSOCODBARREART = '%1'").arg(QString::fromLatin1(c.prefisso)));
-        f->griglia()->setFocus();
+        alElenco();
         tasto(Qt::Key_F2, Qt::ShiftModifier);
         ASSERT_EQ(f->Misure->stato(), Dataset::Stato::Modifica);
-        BoxDaTastiera box;
-        box.accoda(Qt::Key_Return);
-        f->btnGeneraCodiceBarre()->click();
-        ASSERT_EQ(box.visti().size(), 1);
-        EXPECT_EQ(box.visti()[0].icona, QMessageBox::Critical);
-        EXPECT_EQ(box.visti()[0].testo, QString::fromUtf8(c.messaggio));
-        ASSERT_NO_FATAL_FAILURE(riattiva());
+        ASSERT_NO_FATAL_FAILURE(generaConErrore(QString::fromUtf8(c.messaggio)));
         EXPECT_EQ(f->Misure->valore("CODICEBARRE").toString(), "8001234567897");
         f->azioniInferiori()->eseguiAnnulla();
     }
@@ -604,11 +493,10 @@ TEST_F(MisureArticoli, AnInheritedBarCodeDoesNotKeepTheSizeFromBeingSaved)
     ASSERT_NO_FATAL_FAILURE(apri());
     for (const char* codice : {"12345", "20012345678930123"}) {
         SCOPED_TRACE(codice);
-        f->pagine()->setCurrentWidget(f->paginaElenco());
-        f->griglia()->setFocus();
+        alElenco();
         tasto(Qt::Key_F3);
         ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Inserimento);
-        QTest::keyClicks(QApplication::focusWidget(), "CIABATTA");
+        scrivi("CIABATTA");
         digita(f->campo("CODICEBARRE"), QString::fromLatin1(codice));
         tasto(Qt::Key_F5);
         ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
@@ -617,7 +505,7 @@ TEST_F(MisureArticoli, AnInheritedBarCodeDoesNotKeepTheSizeFromBeingSaved)
 
         // A new price: saved, the code as it was.
         Messaggi::azzera();
-        f->griglia()->setFocus();
+        alElenco();
         tasto(Qt::Key_F2, Qt::ShiftModifier);
         ASSERT_EQ(f->Misure->stato(), Dataset::Stato::Modifica);
         digita(f->campoMisura("PREZZOPUBBLICO"), "19,90");

@@ -1,149 +1,44 @@
-#include "TfrmArticoli.h"
-
-#include "../printing/PdfReader.h"
-#include "AreaFinestre.h"
-#include "AzioniDataset.h"
 #include "CampoLookup.h"
+#include "CampoMemo.h"
 #include "CampoTesto.h"
 #include "Dataset.h"
 #include "DialoghiFile.h"
-#include "GrigliaDati.h"
-#include "Messaggi.h"
-#include "Modale.h"
 #include "PageRenderer.h"
-#include "ProgrammaDiProva.h"
+#include "PdfReader.h"
+#include "ProvaArticoli.h"
 #include "RicercaIncrementale.h"
 #include "RoutineComuni.h"
-#include "Sessione.h"
 #include "Statement.h"
-#include "TCustPreview.h"
-#include "TfrmMaster.h"
-#include "TfrmStampaAnagrafica.h"
-#include "Transaction.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QCheckBox>
-#include <QDialog>
-#include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
-#include <QPointer>
 #include <QStyle>
-#include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 namespace {
 
-// The program on a fresh archive, working on 2004, with the articles window at hand.
-class Articoli : public ::testing::Test
+class Articoli : public ProvaArticoli
 {
 protected:
-    void SetUp() override
-    {
-        if (TestDatabase::serverMode())
-            GTEST_SKIP() << "windows are tested on the embedded database";
-        Messaggi::registra(true);
-        programma = std::make_unique<ProgrammaDiProva>(QList<int>{2003, 2004});
-        programma->scriviIni(QStringLiteral("[GENERALI]\nANNO=2004\n"));
-        m = programma->avvia();
-        m->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m.get()));
-    }
-    void TearDown() override
-    {
-        if (f)
-            f->azioni()->eseguiAnnulla();
-        if (m)
-            m->sessione().ArticoliModificati = false;
-        Messaggi::registra(false);
-    }
-
-    void apri()
-    {
-        QAction* a = m->azione("Magazzino +", "Articoli");
-        ASSERT_TRUE(a && a->isEnabled());
-        a->trigger();
-        QMdiSubWindow* sub = m->areaFinestre()->activeSubWindow();
-        ASSERT_TRUE(sub);
-        f = qobject_cast<TfrmArticoli*>(sub->widget());
-        ASSERT_TRUE(f);
-        ASSERT_TRUE(sub->isMaximized());
-        f->griglia()->setFocus();
-    }
-
-    void esegui(const QString& sql, const db::Params& parametri = {})
-    {
-        db::Transaction tx(m->sessione().connessione());
-        tx.execute(sql, parametri);
-        tx.commit();
-    }
-    db::Value leggi(const QString& sql, const db::Params& parametri = {})
-    {
-        db::Transaction tx(m->sessione().connessione(), {.readOnly = true});
-        const auto r = tx.selectOne(sql, parametri);
-        return r ? r->value(0) : db::Value();
-    }
-    void articolo(int codice, const QString& descrizione, const QString& altro = {})
-    {
-        esegui(QStringLiteral("INSERT INTO ARTICOLI (CODICE, DESCRIZIONE) VALUES (:C, :D)"),
-               {{"C", codice}, {"D", descrizione}});
-        // The generator stays ahead of the codes given here, as it would for articles made by the window.
-        db::Transaction tx(m->sessione().connessione());
-        (void)tx.selectOne(QStringLiteral("SELECT GEN_ID(GEN_ARTICOLI, 1) FROM RDB$DATABASE"));
-        tx.commit();
-        if (!altro.isEmpty())
-            esegui(QStringLiteral("UPDATE ARTICOLI SET %1 WHERE CODICE = :C").arg(altro), {{"C", codice}});
-    }
-
-    static void tasto(int k, Qt::KeyboardModifiers mod = Qt::NoModifier)
-    {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), mod);
-    }
-    // Brings forward the page holding the field, empties it and types the text key by key.
-    void digita(QWidget* campo, const QString& testo)
-    {
-        for (int i = 0; i < f->pagine()->count(); ++i)
-            if (f->pagine()->widget(i)->isAncestorOf(campo))
-                f->pagine()->setCurrentIndex(i);
-        campo->setFocus();
-        // Selected without a key, so the only keys the field gets are those of the text.
-        auto* edit = qobject_cast<QLineEdit*>(campo);
-        if (edit)
-            edit->selectAll();
-        QTest::keyClicks(campo, testo);
-    }
     QColor coloreRiga(int riga, int colonna = 1) const
     {
         return f->griglia()->model()->index(riga, colonna).data(Qt::BackgroundRole).value<QBrush>().color();
     }
-    void modoSemplice() { esegui("UPDATE VALORIDEFAULT SET ARTICOLI_MISURE = 'N'"); }
-    // A click where the widget is on screen, delivered as the window system would: a control that takes no focus
-    // leaves it where it was, and the multi-document child borrows it meanwhile.
-    static void clic(QWidget* w)
+    // A small picture of one colour saved in the folder; its path.
+    static QString immagineDiProva(const QTemporaryDir& cartella, Qt::GlobalColor colore)
     {
-        QWidget* finestra = w->window();
-        QTest::mouseClick(finestra->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                          w->mapTo(finestra, w->rect().center()));
+        const QString percorso = cartella.filePath("foto.png");
+        QImage immagine(40, 30, QImage::Format_RGB32);
+        immagine.fill(colore);
+        EXPECT_TRUE(immagine.save(percorso));
+        return percorso;
     }
-    // After a dialog the main window is active again, as the window system makes it.
-    void riattiva()
-    {
-        m->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m.get()));
-    }
-
-    std::unique_ptr<ProgrammaDiProva> programma;
-    std::unique_ptr<TfrmMaster> m;
-    TfrmArticoli* f = nullptr;
 };
 
 TEST_F(Articoli, TheListShowsItsColumnsAndPaintsRowsAtOrUnderTheMinimumStock)
@@ -213,6 +108,7 @@ TEST_F(Articoli, TheListShowsItsColumnsAndPaintsRowsAtOrUnderTheMinimumStock)
     EXPECT_FALSE(f->btnPrezziNascosti()->isEnabled());
 }
 
+// As main() runs the program: the keys work where the program leaves the focus and the clerk's clicks.
 TEST_F(Articoli, ANewArticleTakesTheOptionsAndItsBarCode)
 {
     esegui("INSERT INTO UNITAMISURA (CODICE, DESCRIZIONE) VALUES (7, 'PEZZI')");
@@ -227,42 +123,43 @@ TEST_F(Articoli, ANewArticleTakesTheOptionsAndItsBarCode)
          true},
         {"neither", "UTILIZZOCODBARREART = 'N', C_UNITAMISURA = NULL, RICARICO = 25, ALIQUOTAIVA = NULL", false, false},
     };
-    esegui(QStringLiteral("UPDATE VALORIDEFAULT SET %1").arg(QString::fromLatin1(casi[0].opzioni)));
-    ASSERT_NO_FATAL_FAILURE(apri());
-    for (const auto& c : casi) {
-        SCOPED_TRACE(c.nome);
-        esegui(QStringLiteral("UPDATE VALORIDEFAULT SET %1").arg(QString::fromLatin1(c.opzioni)));
-        f->pagine()->setCurrentWidget(f->paginaElenco());
-        f->griglia()->setFocus();
-        m->sessione().ArticoliModificati = false;
-        tasto(Qt::Key_F3);
-        ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Inserimento);
-        EXPECT_EQ(f->pagine()->currentWidget(), f->paginaDettagli());
-        EXPECT_EQ(QApplication::focusWidget(), f->campo("DESCRIZIONE"));
-        const QString codice = f->Articoli->valore("CODICEBARRE").toString();
-        if (c.codiceBarre) {
-            ASSERT_EQ(codice.size(), 13);
-            EXPECT_EQ(codice, CheckDigitEAN(codice.left(12)));
-        } else {
-            EXPECT_TRUE(f->Articoli->valore("CODICEBARRE").isNull());
-        }
-        EXPECT_EQ(f->Articoli->valore("RICARICO").toDouble(), c.unita ? 40.0 : 25.0);
-        EXPECT_EQ(f->Articoli->valore("PERC_IVA").toDouble(), c.unita ? 10.0 : 20.0);
-        EXPECT_EQ(f->Articoli->valore("C_UNITAMISURA").isNull(), !c.unita);
-        EXPECT_EQ(f->lookup("C_UNITAMISURA")->currentText(), c.unita ? QStringLiteral("PEZZI") : QString());
-        EXPECT_EQ(f->Articoli->valore("DATAULTIMAMODIFICA").toDateTime().date(), QDate::currentDate());
+    opzioni(QString::fromLatin1(casi[0].opzioni));
+    comeMain([&] {
+        ASSERT_NO_FATAL_FAILURE(apri());
+        for (const auto& c : casi) {
+            SCOPED_TRACE(c.nome);
+            opzioni(QString::fromLatin1(c.opzioni));
+            alElenco();
+            m->sessione().ArticoliModificati = false;
+            tasto(Qt::Key_F3);
+            ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Inserimento);
+            EXPECT_EQ(f->pagine()->currentWidget(), f->paginaDettagli());
+            ASSERT_EQ(QApplication::focusWidget(), f->campo("DESCRIZIONE"));
+            const QString codice = f->Articoli->valore("CODICEBARRE").toString();
+            if (c.codiceBarre) {
+                ASSERT_EQ(codice.size(), 13);
+                EXPECT_EQ(codice, CheckDigitEAN(codice.left(12)));
+            } else {
+                EXPECT_TRUE(f->Articoli->valore("CODICEBARRE").isNull());
+            }
+            EXPECT_EQ(f->Articoli->valore("RICARICO").toDouble(), c.unita ? 40.0 : 25.0);
+            EXPECT_EQ(f->Articoli->valore("PERC_IVA").toDouble(), c.unita ? 10.0 : 20.0);
+            EXPECT_EQ(f->Articoli->valore("C_UNITAMISURA").isNull(), !c.unita);
+            EXPECT_EQ(f->lookup("C_UNITAMISURA")->currentText(), c.unita ? QStringLiteral("PEZZI") : QString());
+            EXPECT_EQ(f->Articoli->valore("DATAULTIMAMODIFICA").toDateTime().date(), QDate::currentDate());
 
-        QTest::keyClicks(QApplication::focusWidget(), "maglia rossa");
-        EXPECT_EQ(f->campo("DESCRIZIONE")->text(), "MAGLIA ROSSA");
-        tasto(Qt::Key_F5);
-        ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione)
-            << Messaggi::testiMostrati().join('|').toStdString();
-        EXPECT_TRUE(m->sessione().ArticoliModificati);
-        const db::Value nuovo = f->Articoli->valore("CODICE");
-        EXPECT_EQ(leggi("SELECT DESCRIZIONE FROM ARTICOLI WHERE CODICE = :C", {{"C", nuovo}}).toString(),
-                  "MAGLIA ROSSA");
-        EXPECT_EQ(leggi("SELECT CODICEBARRE FROM ARTICOLI WHERE CODICE = :C", {{"C", nuovo}}).toString(), codice);
-    }
+            scrivi("maglia rossa");
+            EXPECT_EQ(f->campo("DESCRIZIONE")->text(), "MAGLIA ROSSA");
+            tasto(Qt::Key_F5);
+            ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
+            EXPECT_TRUE(m->sessione().ArticoliModificati);
+            const db::Value nuovo = f->Articoli->valore("CODICE");
+            EXPECT_EQ(leggi("SELECT DESCRIZIONE FROM ARTICOLI WHERE CODICE = :C", {{"C", nuovo}}).toString(),
+                      "MAGLIA ROSSA");
+            EXPECT_EQ(leggi("SELECT CODICEBARRE FROM ARTICOLI WHERE CODICE = :C", {{"C", nuovo}}).toString(), codice);
+        }
+        EXPECT_TRUE(box().visti().isEmpty()) << messaggi().toStdString();
+    });
 }
 
 TEST_F(Articoli, CreazioneMisuraTypesThePricesOnTheArticleThenGivesItItsFirstSize)
@@ -277,15 +174,15 @@ TEST_F(Articoli, CreazioneMisuraTypesThePricesOnTheArticleThenGivesItItsFirstSiz
 
     tasto(Qt::Key_F3);
     EXPECT_EQ(f->datasetContabile(), f->Articoli) << "the new article's prices are typed on the article";
-    QTest::keyClicks(QApplication::focusWidget(), "MMM MEZZO");
+    scrivi("MMM MEZZO");
     esegui("UPDATE VALORIDEFAULT SET ALIQUOTAIVA = 20");
     f->Articoli->impostaValore("RICARICO", 50.0);
     f->Articoli->impostaValore("PERC_IVA", 20.0);
     digita(f->campo("PREZZOACQUISTO"), "10");
     EXPECT_EQ(f->Articoli->valore("PREZZOPUBBLICO").toMoney(), Money::fromInt(18));
-    f->campo("DESCRIZIONE")->setFocus();
+    raggiungi(f->campo("DESCRIZIONE"));
     tasto(Qt::Key_F5);
-    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << Messaggi::testiMostrati().join('|').toStdString();
+    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
 
     const db::Value codice = f->Articoli->valore("CODICE");
     EXPECT_EQ(f->Articoli->valore("DESCRIZIONE").toString(), "MMM MEZZO") << "back on the new article";
@@ -299,7 +196,7 @@ TEST_F(Articoli, CreazioneMisuraTypesThePricesOnTheArticleThenGivesItItsFirstSiz
     f->chkCreazioneMisura()->setChecked(false);
     tasto(Qt::Key_F3);
     EXPECT_EQ(f->datasetContabile(), f->Misure);
-    QTest::keyClicks(QApplication::focusWidget(), "SENZA MISURA");
+    scrivi("SENZA MISURA");
     tasto(Qt::Key_F5);
     ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione);
     EXPECT_EQ(leggi("SELECT COUNT(*) FROM ARTICOLI_DETT WHERE C_ARTICOLO = :C", {{"C", f->Articoli->valore("CODICE")}})
@@ -323,7 +220,7 @@ TEST_F(Articoli, EditingStampsTheLastChangeAndASaveWritesOnlyWhatTheUserChanged)
            "SELECT 2004, '2004-05-02', 1, 1, CODICE, 7 FROM ARTICOLI_DETT WHERE C_ARTICOLO = 1");
     digita(f->campo("SCORTAMINIMA"), "4");
     tasto(Qt::Key_F5);
-    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << Messaggi::testiMostrati().join('|').toStdString();
+    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
     EXPECT_EQ(leggi("SELECT SCORTAMINIMA FROM ARTICOLI WHERE CODICE = 1").toMoney(), Money::fromInt(4));
     EXPECT_EQ(leggi("SELECT QUANTITA FROM ARTICOLI WHERE CODICE = 1").toMoney(), Money::fromInt(10))
         << "a save never overwrites the stock the database counted";
@@ -331,8 +228,8 @@ TEST_F(Articoli, EditingStampsTheLastChangeAndASaveWritesOnlyWhatTheUserChanged)
               QDate::currentDate());
 
     // "&Dettagli" comes forward only from the list: an edit started on "&Contabilità" stays there.
-    f->pagine()->setCurrentWidget(f->paginaContabilita());
-    f->campo("SCORTAMINIMA")->setFocus();
+    raggiungi(f->campo("SCORTAMINIMA"));
+    ASSERT_EQ(f->pagine()->currentWidget(), f->paginaContabilita());
     tasto(Qt::Key_F2);
     ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Modifica);
     EXPECT_EQ(f->pagine()->currentWidget(), f->paginaContabilita());
@@ -359,9 +256,8 @@ TEST_F(Articoli, APriceEditSavedAfterAMovementIsNoConflictAndValuesTheStockItFin
                    {{"C", codice}});
             esegui(QStringLiteral("UPDATE ARTICOLI_DETT SET %1 WHERE C_ARTICOLO = :C").arg(prezzi), {{"C", codice}});
         }
-        const int misura = leggi(QStringLiteral("SELECT CODICE FROM ARTICOLI_DETT WHERE C_ARTICOLO = :C"),
-                                 {{"C", codice}})
-                               .toInt();
+        const int misura =
+            leggi(QStringLiteral("SELECT CODICE FROM ARTICOLI_DETT WHERE C_ARTICOLO = :C"), {{"C", codice}}).toInt();
         ASSERT_NO_FATAL_FAILURE(apri());
         ASSERT_TRUE(f->Articoli->posiziona("CODICE", codice));
         const Qt::KeyboardModifiers tasti = semplice ? Qt::NoModifier : Qt::ShiftModifier;
@@ -382,7 +278,7 @@ TEST_F(Articoli, APriceEditSavedAfterAMovementIsNoConflictAndValuesTheStockItFin
         Messaggi::azzera();
         tasto(Qt::Key_F5, tasti);
         EXPECT_EQ(contabile->stato(), Dataset::Stato::Consultazione);
-        EXPECT_TRUE(Messaggi::testiMostrati().isEmpty()) << Messaggi::testiMostrati().join('|').toStdString();
+        EXPECT_TRUE(Messaggi::testiMostrati().isEmpty()) << messaggi().toStdString();
         const QString stock = QStringLiteral("SELECT QUANTITA || '|' || QUANTITAACQ || '|' || VALOREACQ || '|' ||"
                                              " VALOREMAGAZZINO FROM %1");
         EXPECT_EQ(leggi(QStringLiteral("SELECT PREZZOACQUISTO || '|' || PREZZOACQUISTONETTO FROM ARTICOLI_DETT"
@@ -400,9 +296,7 @@ TEST_F(Articoli, APriceEditSavedAfterAMovementIsNoConflictAndValuesTheStockItFin
         EXPECT_EQ(contabile->valore("VALOREMAGAZZINO").toMoney(), Money::fromInt(144));
 
         // The mode is fixed when the window is made: the next case needs a new one.
-        QPointer<TfrmArticoli> chiusa = f;
-        m->areaFinestre()->closeAllSubWindows();
-        QTRY_VERIFY(chiusa.isNull());
+        ASSERT_TRUE(chiudi(f));
         f = nullptr;
     }
 }
@@ -553,7 +447,7 @@ TEST_F(Articoli, ThePriceChainFollowsTheEditThatReceivedTheKey)
             esegui(QStringLiteral("UPDATE ARTICOLI SET %1 WHERE CODICE = 1").arg(QString::fromLatin1(c.riga)));
         f->Articoli->riapri();
         ASSERT_EQ(f->datasetContabile(), f->Articoli);
-        f->griglia()->setFocus();
+        alElenco();
         tasto(Qt::Key_F2);
         ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Modifica);
         digita(f->campo(QString::fromLatin1(c.campo)), QString::fromLatin1(c.testo));
@@ -587,22 +481,20 @@ TEST_F(Articoli, LookupsOfferOnlyTheSubCategoriesAndShelvesOfTheChosenOnes)
     // A category added meanwhile is there at the next drop-down.
     esegui("INSERT INTO CATEGORIE (CODICE, DESCRIZIONE) VALUES (3, 'BAGNO')");
     CampoLookup* categoria = f->lookup("C_CATEGORIA");
-    categoria->showPopup();
-    categoria->hidePopup();
+    ASSERT_TRUE(apriTendina(categoria));
     ASSERT_EQ(categoria->lookup()->righeCaricate(), 3);
-    ASSERT_TRUE(categoria->scegli(2)) << "CASA";
+    ASSERT_TRUE(scegliInTendina(categoria, "CASA"));
     EXPECT_EQ(f->Articoli->valore("C_CATEGORIA").toInt(), 2);
     EXPECT_TRUE(f->Articoli->valore("C_CATEGORIA_DETT").isNull()) << "the old sub-category belongs to another";
     CampoLookup* sotto = f->lookup("C_CATEGORIA_DETT");
-    sotto->showPopup();
-    sotto->hidePopup();
+    ASSERT_TRUE(apriTendina(sotto));
     QStringList offerte;
     for (int r = 0; r < sotto->lookup()->righeCaricate(); ++r)
         offerte << sotto->lookup()->valoreRiga(r, "DESCRIZIONE").toString();
     EXPECT_EQ(offerte, (QStringList{"LETTO", "TAVOLA"}));
-    ASSERT_TRUE(sotto->scegli(0));
+    ASSERT_TRUE(scegliInTendina(sotto, "LETTO"));
     tasto(Qt::Key_F5);
-    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << Messaggi::testiMostrati().join('|').toStdString();
+    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
     EXPECT_EQ(leggi("SELECT C_CATEGORIA || '/' || C_CATEGORIA_DETT FROM ARTICOLI WHERE CODICE = 1").toString(), "2/2");
     EXPECT_EQ(sotto->currentText(), "LETTO");
 
@@ -613,18 +505,16 @@ TEST_F(Articoli, LookupsOfferOnlyTheSubCategoriesAndShelvesOfTheChosenOnes)
     esegui("INSERT INTO SCAFFALI (C_MAGAZZINO, CODICE, DESCRIZIONE) VALUES (2, 1, 'SCAFFALE ALTO')");
     tasto(Qt::Key_F2);
     CampoLookup* magazzino = f->lookup("C_MAGAZZINO");
-    magazzino->showPopup();
-    magazzino->hidePopup();
+    ASSERT_TRUE(apriTendina(magazzino));
     ASSERT_EQ(magazzino->lookup()->valoreRiga(0, "DESCRIZIONE").toString(), "DEPOSITO");
-    ASSERT_TRUE(magazzino->scegli(0));
+    ASSERT_TRUE(scegliInTendina(magazzino, "DEPOSITO"));
     CampoLookup* scaffale = f->lookup("C_SCAFFALE");
-    scaffale->showPopup();
-    scaffale->hidePopup();
+    ASSERT_TRUE(apriTendina(scaffale));
     ASSERT_EQ(scaffale->lookup()->righeCaricate(), 1);
     EXPECT_EQ(scaffale->lookup()->valoreRiga(0, "DESCRIZIONE").toString(), "SCAFFALE ALTO");
-    ASSERT_TRUE(scaffale->scegli(0));
+    ASSERT_TRUE(scegliInTendina(scaffale, "SCAFFALE ALTO"));
     tasto(Qt::Key_F5);
-    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << Messaggi::testiMostrati().join('|').toStdString();
+    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
     EXPECT_EQ(leggi("SELECT C_MAGAZZINO || '/' || C_SCAFFALE FROM ARTICOLI WHERE CODICE = 1").toString(), "2/1");
     EXPECT_EQ(scaffale->currentText(), "SCAFFALE ALTO");
 }
@@ -643,24 +533,24 @@ TEST_F(Articoli, TheSupplierIsShownByItsKeyAndFoundByTypingItsName)
     ASSERT_TRUE(fornitore->grande());
     EXPECT_EQ(fornitore->currentText(), "FORNITORE 0590");
     EXPECT_LE(f->Fornitori->righeCaricate(), 200) << "the supplier list was not read up to the supplier";
+    alElenco();
     tasto(Qt::Key_Down);
     EXPECT_EQ(f->Articoli->valore("DESCRIZIONE").toString(), "BETA");
     EXPECT_EQ(fornitore->currentText(), QString());
 
     tasto(Qt::Key_F2);
     ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Modifica);
-    fornitore->lineEdit()->setFocus();
-    QTest::keyClicks(fornitore->lineEdit(), "fornitore 042");
+    scriviIn(fornitore->lineEdit(), "fornitore 042");
     ASSERT_TRUE(fornitore->elenco()->isVisible());
     ASSERT_EQ(f->Fornitori->caricaTutte(), 10);
     EXPECT_EQ(f->Fornitori->valoreRiga(0, "RAGIONESOCIALE").toString(), "FORNITORE 0420");
     for (int i = 0; i < 9; ++i)
-        QTest::keyClick(fornitore->elenco(), Qt::Key_Down);
-    QTest::keyClick(fornitore->elenco(), Qt::Key_Return);
+        tasto(Qt::Key_Down);
+    tasto(Qt::Key_Return);
     EXPECT_FALSE(fornitore->elenco()->isVisible());
     EXPECT_EQ(fornitore->currentText(), "FORNITORE 0429");
     tasto(Qt::Key_F5);
-    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << Messaggi::testiMostrati().join('|').toStdString();
+    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
     EXPECT_EQ(leggi("SELECT C_FORNITORE FROM ARTICOLI WHERE CODICE = 2").toInt(), 429);
     EXPECT_EQ(fornitore->currentText(), "FORNITORE 0429");
 
@@ -668,14 +558,13 @@ TEST_F(Articoli, TheSupplierIsShownByItsKeyAndFoundByTypingItsName)
     tasto(Qt::Key_F8);
     ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Ricerca);
     EXPECT_EQ(fornitore->currentText(), QString());
-    fornitore->lineEdit()->setFocus();
-    QTest::keyClicks(fornitore->lineEdit(), "fornitore 0590");
+    scriviIn(fornitore->lineEdit(), "fornitore 0590");
     ASSERT_TRUE(fornitore->elenco()->isVisible());
-    QTest::keyClick(fornitore->elenco(), Qt::Key_Return);
+    tasto(Qt::Key_Return);
     EXPECT_EQ(fornitore->currentText(), "FORNITORE 0590");
     EXPECT_EQ(f->Articoli->criterio("C_FORNITORE"), "=590");
     tasto(Qt::Key_F5);
-    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << Messaggi::testiMostrati().join('|').toStdString();
+    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
     ASSERT_EQ(f->griglia()->model()->rowCount(), 1);
     EXPECT_EQ(f->Articoli->valore("DESCRIZIONE").toString(), "ALFA");
     EXPECT_EQ(fornitore->currentText(), "FORNITORE 0590");
@@ -806,26 +695,11 @@ TEST_F(Articoli, ThePrintoutOfAFilteredListHoldsOnlyItsArticlesInListOrder)
     ASSERT_TRUE(f->lblFiltro()->isVisible());
     f->Articoli->ordina("DESCRIZIONE", true);
 
-    const auto anteprime = [] {
-        QList<TCustPreview*> l;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<TCustPreview*>(w); p && p->isVisible())
-                l << p;
-        return l;
-    };
-    QString conferma;
-    int risposta = QDialog::Rejected;
-    Modale::impostaGestore([&](QDialog* d) {
-        if (auto* s = qobject_cast<TfrmStampaAnagrafica*>(d))
-            conferma = s->lblFiltro()->text() + '|' + s->lblRecord()->text();
-        return risposta;
-    });
     // "Annulla" on the confirmation prints nothing.
-    f->btnStampa()->click();
-    EXPECT_EQ(conferma, "Archivio filtrato : SI|Record interessati all'operazione di stampa : 2");
-    EXPECT_TRUE(anteprime().isEmpty());
+    QString conferma;
+    EXPECT_FALSE(stampa([&] { f->btnStampa()->click(); }, false, &conferma));
+    EXPECT_EQ(conferma, "Archivio filtrato : SI / Record interessati all'operazione di stampa : 2");
 
-    risposta = QDialog::Accepted;
     const struct
     {
         const char* voce;
@@ -835,13 +709,11 @@ TEST_F(Articoli, ThePrintoutOfAFilteredListHoldsOnlyItsArticlesInListOrder)
     for (const auto& c : casi) {
         SCOPED_TRACE(c.voce);
         conferma.clear();
-        f->voceStampa(QString::fromLatin1(c.voce))->trigger();
-        EXPECT_EQ(conferma, "Archivio filtrato : SI|Record interessati all'operazione di stampa : 2");
-        const QList<TCustPreview*> aperte = anteprime();
-        ASSERT_EQ(aperte.size(), 1);
+        const auto documento = stampa([&] { f->voceStampa(QString::fromLatin1(c.voce))->trigger(); }, true, &conferma);
+        EXPECT_EQ(conferma, "Archivio filtrato : SI / Record interessati all'operazione di stampa : 2");
+        ASSERT_TRUE(documento);
         QTemporaryDir cartella;
-        ASSERT_TRUE(PageRenderer::writePdf(aperte.first()->documento(), cartella.filePath("stampa.pdf")));
-        aperte.first()->close();
+        ASSERT_TRUE(PageRenderer::writePdf(*documento, cartella.filePath("stampa.pdf")));
         const PdfDocument pdf = PdfDocument::read(cartella.filePath("stampa.pdf"));
         ASSERT_FALSE(pdf.pages.isEmpty());
         const QString testo = pdf.pages.join('\n');
@@ -855,7 +727,6 @@ TEST_F(Articoli, ThePrintoutOfAFilteredListHoldsOnlyItsArticlesInListOrder)
         EXPECT_FALSE(testo.contains("CAPPELLO"));
         EXPECT_TRUE(testo.contains("12,50"));
     }
-    Modale::impostaGestore({});
 }
 
 TEST_F(Articoli, AnArticleMadeInPlainModeCanBeChosenAsAnArticleAndSizePair)
@@ -874,10 +745,10 @@ TEST_F(Articoli, AnArticleMadeInPlainModeCanBeChosenAsAnArticleAndSizePair)
     EXPECT_EQ(f->datasetContabile(), f->Articoli);
     tasto(Qt::Key_F3);
     EXPECT_EQ(f->datasetContabile(), f->Articoli);
-    QTest::keyClicks(QApplication::focusWidget(), "SCIARPA");
+    scrivi("SCIARPA");
     digita(f->campo("PREZZOPUBBLICO"), "24");
     tasto(Qt::Key_F5);
-    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << Messaggi::testiMostrati().join('|').toStdString();
+    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
     const db::Value codice = f->Articoli->valore("CODICE");
     EXPECT_EQ(leggi("SELECT COUNT(*) FROM ARTICOLI_MISURE WHERE C_ARTICOLO = :C", {{"C", codice}}).toInt(), 1);
     EXPECT_EQ(leggi("SELECT PREZZOPUBBLICO FROM ARTICOLI_DETT WHERE C_ARTICOLO = :C", {{"C", codice}}).toMoney(),
@@ -887,10 +758,7 @@ TEST_F(Articoli, AnArticleMadeInPlainModeCanBeChosenAsAnArticleAndSizePair)
 TEST_F(Articoli, ThePhotoLoadsFromItsPathAndLeavingTheNotesSaves)
 {
     QTemporaryDir cartella;
-    const QString foto = cartella.filePath("foto.png");
-    QImage immagine(40, 30, QImage::Format_RGB32);
-    immagine.fill(Qt::blue);
-    ASSERT_TRUE(immagine.save(foto));
+    const QString foto = immagineDiProva(cartella, Qt::blue);
     const QString rotta = cartella.filePath("rotta.png");
     QFile f2(rotta);
     ASSERT_TRUE(f2.open(QIODevice::WriteOnly));
@@ -918,7 +786,7 @@ TEST_F(Articoli, ThePhotoLoadsFromItsPathAndLeavingTheNotesSaves)
     DialoghiFile::registra(true);
     f->btnPercorsoFoto()->click();
     EXPECT_TRUE(DialoghiFile::richieste().isEmpty());
-    f->griglia()->setFocus();
+    alElenco();
     tasto(Qt::Key_F2);
     DialoghiFile::accodaFile(QString());
     Messaggi::accodaRisposta(Messaggi::Risposta::Si);
@@ -936,21 +804,21 @@ TEST_F(Articoli, ThePhotoLoadsFromItsPathAndLeavingTheNotesSaves)
     DialoghiFile::registra(false);
 
     // Leaving the notes saves the article.
-    auto* note = f->findChild<QWidget*>("NOTE");
+    auto* note = campo<CampoMemo>(f, "NOTE", f->Articoli);
     ASSERT_TRUE(note);
-    f->pagine()->setCurrentWidget(f->paginaVarie());
-    note->setFocus();
-    QTest::keyClicks(note, "FRAGILE");
-    f->campo("PERCORSOFOTO")->setFocus();
+    raggiungi(note);
+    ASSERT_EQ(f->pagine()->currentWidget(), f->paginaVarie());
+    scrivi("FRAGILE");
+    raggiungi(f->campo("PERCORSOFOTO"));
     QTRY_COMPARE(f->Articoli->stato(), Dataset::Stato::Consultazione);
     EXPECT_EQ(leggi("SELECT NOTE FROM ARTICOLI WHERE CODICE = 1").toString(), "FRAGILE");
     EXPECT_EQ(leggi("SELECT PERCORSOFOTO FROM ARTICOLI WHERE CODICE = 1").toString(), foto);
 
     // So does leaving the short notes.
-    f->griglia()->setFocus();
+    alElenco();
     tasto(Qt::Key_F2);
     digita(f->campo("NOTEBREVI"), "vetrina");
-    f->campo("POSIZIONE")->setFocus();
+    raggiungi(f->campo("POSIZIONE"));
     QTRY_COMPARE(f->Articoli->stato(), Dataset::Stato::Consultazione);
     EXPECT_EQ(leggi("SELECT NOTEBREVI FROM ARTICOLI WHERE CODICE = 1").toString(), "vetrina");
 
@@ -975,8 +843,7 @@ TEST_F(Articoli, HundredThousandArticlesOpenAtOnceAndSearchesUseIndexes)
         EXPECT_TRUE(lista.plan().contains("ORDER IX_ARTICOLI_DESCRIZIONE")) << lista.plan().toStdString();
     }
 
-    f->ricercaIncrementale()->setFocus();
-    QTest::keyClicks(f->ricercaIncrementale(), "articolo 04321");
+    scriviIn(f->ricercaIncrementale(), "articolo 04321");
     EXPECT_EQ(f->Articoli->valore("DESCRIZIONE").toString(), "ARTICOLO 043210");
     EXPECT_LE(f->Articoli->righeCaricate(), 44000);
     db::Params p;
@@ -985,7 +852,7 @@ TEST_F(Articoli, HundredThousandArticlesOpenAtOnceAndSearchesUseIndexes)
     EXPECT_FALSE(cerca.plan().contains("NATURAL")) << cerca.plan().toStdString();
 
     // A search by bar code answers through its index.
-    f->griglia()->setFocus();
+    alElenco();
     tasto(Qt::Key_F8);
     digita(f->campo("CODICEBARRE"), "8000000077777");
     f->azioni()->eseguiConferma();
@@ -1013,7 +880,7 @@ TEST_F(Articoli, InSizesModeTheAccountingPanelEditsTheCurrentSize)
     EXPECT_EQ(f->Misure->valore("PREZZOPUBBLICO").toMoney(), *Money::parse("16,2"));
     EXPECT_EQ(f->Misure->valore("VALOREMAGAZZINO").toMoney(), Money::fromInt(9));
     tasto(Qt::Key_F5, Qt::ShiftModifier);
-    ASSERT_EQ(f->Misure->stato(), Dataset::Stato::Consultazione) << Messaggi::testiMostrati().join('|').toStdString();
+    ASSERT_EQ(f->Misure->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
     EXPECT_TRUE(f->pnlMaster()->isEnabled());
     EXPECT_TRUE(m->sessione().ArticoliModificati);
     EXPECT_EQ(leggi("SELECT PREZZOCATALOGO FROM ARTICOLI_DETT WHERE C_ARTICOLO = 1").toMoney(), *Money::parse("32,4"));
@@ -1062,12 +929,12 @@ TEST_F(Articoli, OnlyAChangedTextRunsThePriceChain)
     f->pagine()->setCurrentWidget(f->paginaContabilita());
     clic(f->campo("PREZZOACQUISTO"));
     tasto(Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), "10,50");
+    scrivi("10,50");
     EXPECT_EQ(f->Misure->valore("PREZZOPUBBLICO").toMoney(), *Money::parse("12,60"));
     tasto(Qt::Key_Home);
     tasto(Qt::Key_Right);
     tasto(Qt::Key_Right, Qt::ShiftModifier);
-    QTest::keyClicks(QApplication::focusWidget(), "O");
+    scrivi("O");
     ASSERT_EQ(f->campo("PREZZOACQUISTO")->text(), "1O,50");
     EXPECT_EQ(f->Misure->valore("PREZZOACQUISTONETTO").toMoney(), *Money::parse("10,50"));
     EXPECT_EQ(f->Misure->valore("PREZZOPUBBLICO").toMoney(), *Money::parse("12,60"));
@@ -1080,34 +947,29 @@ TEST_F(Articoli, OnlyAChangedTextRunsThePriceChain)
 TEST_F(Articoli, ThePhotoIsChosenStraightFromTheNotes)
 {
     QTemporaryDir cartella;
-    const QString foto = cartella.filePath("foto.png");
-    QImage immagine(40, 30, QImage::Format_RGB32);
-    immagine.fill(Qt::darkGreen);
-    ASSERT_TRUE(immagine.save(foto));
+    const QString foto = immagineDiProva(cartella, Qt::darkGreen);
     articolo(1, "ALFA");
     ASSERT_NO_FATAL_FAILURE(apri());
     const struct
     {
         const char* nome;
-        const char* campo;
         bool fotoInDettagli;
         const char* colonna;
-    } casi[] = {{"long notes on Varie", "NOTE", false, "NOTE"},
-                {"short notes with the photo on Dettagli", "NOTEBREVI", true, "NOTEBREVI"}};
+    } casi[] = {{"long notes on Varie", false, "NOTE"}, {"short notes with the photo on Dettagli", true, "NOTEBREVI"}};
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
         esegui("UPDATE ARTICOLI SET PERCORSOFOTO = NULL WHERE CODICE = 1");
         f->Articoli->riapri();
         if (f->interruttore(1)->isChecked() != c.fotoInDettagli)
             f->interruttore(1)->click();
-        f->pagine()->setCurrentWidget(c.fotoInDettagli ? f->paginaDettagli() : f->paginaVarie());
-        auto* campo = f->findChild<QWidget*>(QString::fromLatin1(c.campo));
-        ASSERT_TRUE(campo);
-        clic(campo);
+        auto* note = campo<QWidget>(f, QString::fromLatin1(c.colonna), f->Articoli);
+        ASSERT_TRUE(note);
+        raggiungi(note);
+        ASSERT_EQ(f->pagine()->currentWidget(), c.fotoInDettagli ? f->paginaDettagli() : f->paginaVarie());
         tasto(Qt::Key_F2);
         ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Modifica);
-        ASSERT_EQ(QApplication::focusWidget(), campo);
-        QTest::keyClicks(campo, "FRAGILE");
+        ASSERT_EQ(QApplication::focusWidget(), note);
+        scrivi("FRAGILE");
 
         // The path typed into the dialog, then Enter until it closes (the first may only take the completer's
         // proposal); a dialog that will not close is cancelled, so the test fails rather than waits.
@@ -1144,7 +1006,7 @@ TEST_F(Articoli, ThePhotoIsChosenStraightFromTheNotes)
         EXPECT_EQ(f->Articoli->valore("PERCORSOFOTO").toString(), foto);
         EXPECT_FALSE(f->foto()->pixmap().isNull());
 
-        f->campo("DESCRIZIONE")->setFocus();
+        raggiungi(f->campo("DESCRIZIONE"));
         QTRY_COMPARE(f->Articoli->stato(), Dataset::Stato::Consultazione);
         EXPECT_EQ(leggi(QStringLiteral("SELECT %1 || '|' || PERCORSOFOTO FROM ARTICOLI WHERE CODICE = 1")
                             .arg(QString::fromLatin1(c.colonna)))
@@ -1188,13 +1050,13 @@ TEST_F(Articoli, PanelsAndBoxesShowTheirValuesWhole)
     importi << "VALOREACQ"
             << "VALOREVEN"
             << "VALOREMAGAZZINO";
+    ASSERT_NO_FATAL_FAILURE(avvia());
     m->resize(1280, 800);
     ASSERT_NO_FATAL_FAILURE(apri());
     const auto intero = [](QLineEdit* e) {
         const int cornice = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
         return e->fontMetrics().horizontalAdvance(e->text()) + 2 * cornice + 2 * 2 <= e->width();
     };
-    const QByteArray schermate = qgetenv("VELMORA_SCREENSHOTS");
 
     f->pagine()->setCurrentWidget(f->paginaVarie());
     QApplication::processEvents();
@@ -1203,8 +1065,7 @@ TEST_F(Articoli, PanelsAndBoxesShowTheirValuesWhole)
     EXPECT_LE(g->rowViewportPosition(5) + g->rowHeight(5), g->viewport()->height()) << "six sizes in sight";
     EXPECT_EQ(f->campoMisura("SIGLA")->text(), "XL-BIANCO-42");
     EXPECT_TRUE(intero(f->campoMisura("SIGLA")));
-    if (!schermate.isEmpty())
-        m->grab().save(QDir(QString::fromLocal8Bit(schermate)).filePath("articoli-varie.png"));
+    schermata(m, "articoli-varie.png");
 
     g->selectRow(7);
     ASSERT_EQ(f->campoMisura("PREZZOPUBBLICO")->text(), "-99.999.999.999.999,9999");
@@ -1230,13 +1091,13 @@ TEST_F(Articoli, PanelsAndBoxesShowTheirValuesWhole)
         EXPECT_TRUE(intero(c)) << c->text().toStdString() << " in " << c->width();
     }
 
-    if (!schermate.isEmpty()) {
+    if (schermateRichieste()) {
         g->selectRow(0);
         f->pagine()->setCurrentWidget(f->paginaDettagli());
         f->interruttore(3)->click();
         f->interruttore(4)->click();
         QApplication::processEvents();
-        m->grab().save(QDir(QString::fromLocal8Bit(schermate)).filePath("articoli-dettagli.png"));
+        schermata(m, "articoli-dettagli.png");
         f->interruttore(3)->click();
         f->interruttore(4)->click();
     }
@@ -1254,7 +1115,7 @@ TEST_F(Articoli, PanelsAndBoxesShowTheirValuesWhole)
     rileggi->trigger();
     EXPECT_EQ(f->Articoli->valore("DESCRIZIONE").toString(), "MAGLIA A QUADRI");
     EXPECT_EQ(f->griglia()->model()->rowCount(), 2);
-    f->griglia()->setFocus();
+    alElenco();
     tasto(Qt::Key_F2);
     EXPECT_FALSE(rileggi->isEnabled());
 }

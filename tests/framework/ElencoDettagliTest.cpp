@@ -5,23 +5,16 @@
 #include "Dataset.h"
 #include "FinestraElencoDettagli.h"
 #include "GrigliaDati.h"
-#include "Messaggi.h"
+#include "ProvaFinestre.h"
 #include "RicercaIncrementale.h"
-#include "Sessione.h"
 #include "Statement.h"
-#include "TestDatabase.h"
-#include "Transaction.h"
 
-#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTabWidget>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -55,112 +48,89 @@ public:
     QWidget* Altra;
 };
 
-class ElencoDettagli : public ::testing::Test
+// The window opened from the program's menu.
+class ElencoDettagli : public ProvaFinestre
 {
 protected:
-    void SetUp() override
-    {
-        if (TestDatabase::serverMode())
-            GTEST_SKIP() << "windows are tested on the embedded database";
-        Messaggi::registra(true);
-        database = std::make_unique<TestDatabase>();
-        database->connection().close();
-        QFile::copy(database->filePath(), cartella.filePath("Archivio.GDB"));
-        sessione = std::make_unique<Sessione>(cartella.path());
-        ASSERT_TRUE(sessione->ConnettiArchivio());
-    }
-    void TearDown() override
-    {
-        f.reset();
-        sessione.reset();
-        Messaggi::registra(false);
-    }
     void clienti(int quanti)
     {
-        db::Transaction tx(sessione->connessione());
-        tx.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN"
-                                  " INSERT INTO CLIENTI (NOMINATIVO, INDIRIZZO) VALUES ('CLIENTE ' || LPAD(:I, 6, '0'),"
-                                  " 'VIA ' || MOD(:I, 97)); I = I + 1; END END")
-                       .arg(quanti));
-        tx.commit();
+        esegui(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN"
+                              " INSERT INTO CLIENTI (NOMINATIVO, INDIRIZZO) VALUES ('CLIENTE ' || LPAD(:I, 6, '0'),"
+                              " 'VIA ' || MOD(:I, 97)); I = I + 1; END END")
+                   .arg(quanti));
     }
     FinestraProva* apri()
     {
-        f.reset(FinestraDati::crea<FinestraProva>());
-        f->show();
-        f->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
-        return f.get();
+        f = apriFinestraDiProva<FinestraProva>();
+        EXPECT_TRUE(f);
+        return f;
     }
-    QTemporaryDir cartella;
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<Sessione> sessione;
-    std::unique_ptr<FinestraProva> f;
+    FinestraProva* f = nullptr;
 };
 
+// As main() runs the program: the keys where the window leaves the focus, the clerk's clicks.
 TEST_F(ElencoDettagli, SearchWithEnterShowsFilteredDataAndOperationsBringTheDetailsForward)
 {
     clienti(30);
-    apri();
-    EXPECT_FALSE(f->lblFiltro()->isVisible());
-    f->Elenco->setFocus();
-    QTest::keyClick(f->Elenco, Qt::Key_F8);
-    ASSERT_EQ(f->Clienti->stato(), Dataset::Stato::Ricerca);
-    EXPECT_EQ(f->pagine()->currentWidget(), f->paginaDettagli());
-    EXPECT_EQ(f->Nominativo->palette().color(QPalette::Base), ColoriStato::perStato(Dataset::Stato::Ricerca));
-    f->Nominativo->setFocus();
-    QTest::keyClicks(f->Nominativo, "cliente 00001");
-    QTest::keyClick(f->Nominativo, Qt::Key_Return);
-    ASSERT_EQ(f->Clienti->stato(), Dataset::Stato::Consultazione);
-    EXPECT_EQ(f->Clienti->caricaTutte(), 10) << "CLIENTE 000010 to 000019";
-    EXPECT_TRUE(f->lblFiltro()->isVisible());
-    f->azioneConta()->trigger();
-    EXPECT_EQ(f->etichettaConteggio()->text(), "10");
+    comeMain([&] {
+        ASSERT_TRUE(apri());
+        EXPECT_FALSE(f->lblFiltro()->isVisible());
+        clicElenco(f->Elenco);
+        tasto(Qt::Key_F8);
+        ASSERT_EQ(f->Clienti->stato(), Dataset::Stato::Ricerca);
+        EXPECT_EQ(f->pagine()->currentWidget(), f->paginaDettagli());
+        EXPECT_EQ(colore(f->Nominativo), ColoriStato::perStato(Dataset::Stato::Ricerca));
+        scriviIn(f->Nominativo, "cliente 00001");
+        tasto(Qt::Key_Return);
+        ASSERT_EQ(f->Clienti->stato(), Dataset::Stato::Consultazione);
+        EXPECT_EQ(f->Clienti->caricaTutte(), 10) << "CLIENTE 000010 to 000019";
+        EXPECT_TRUE(f->lblFiltro()->isVisible());
+        f->azioneConta()->trigger();
+        EXPECT_EQ(f->etichettaConteggio()->text(), "10");
 
-    // Emptied criteria lift the filter.
-    f->pagine()->setCurrentWidget(f->Altra);
-    QTest::keyClick(f->Elenco, Qt::Key_F8);
-    EXPECT_EQ(f->pagine()->currentWidget(), f->paginaDettagli()) << "from any page";
-    f->Nominativo->selectAll();
-    QTest::keyClick(f->Nominativo, Qt::Key_Backspace);
-    QTest::keyClick(f->Nominativo, Qt::Key_Enter);
-    EXPECT_EQ(f->Clienti->caricaTutte(), 30);
-    EXPECT_FALSE(f->lblFiltro()->isVisible());
+        // Emptied criteria lift the filter.
+        clicPagina(f->pagine(), f->Altra);
+        tasto(Qt::Key_F8);
+        EXPECT_EQ(f->pagine()->currentWidget(), f->paginaDettagli()) << "from any page";
+        raggiungi(f->Nominativo);
+        f->Nominativo->selectAll();
+        tasto(Qt::Key_Backspace);
+        tasto(Qt::Key_Enter);
+        EXPECT_EQ(f->Clienti->caricaTutte(), 30);
+        EXPECT_FALSE(f->lblFiltro()->isVisible());
 
-    // Inserting focuses the named field; the print button is usable only while browsing.
-    f->pagine()->setCurrentWidget(f->paginaElenco());
-    f->Elenco->setFocus();
-    QTest::keyClick(f->Elenco, Qt::Key_F3);
-    EXPECT_EQ(f->pagine()->currentWidget(), f->paginaDettagli());
-    EXPECT_EQ(QApplication::focusWidget(), f->Nominativo);
-    QTest::keyClicks(f->Nominativo, "nuovo");
-    // Leaving the long notes saves the row.
-    f->Note->setFocus();
-    QTest::keyClicks(f->Note, "una nota");
-    f->Nominativo->setFocus();
-    EXPECT_EQ(f->Clienti->stato(), Dataset::Stato::Consultazione);
-    db::Transaction tx(sessione->connessione(), {.readOnly = true});
-    EXPECT_EQ(tx.selectOne("SELECT NOTE FROM CLIENTI WHERE NOMINATIVO = 'NUOVO'")->value(0).toString(), "una nota");
+        // Inserting focuses the named field.
+        clicPagina(f->pagine(), f->paginaElenco());
+        clicElenco(f->Elenco);
+        tasto(Qt::Key_F3);
+        EXPECT_EQ(f->pagine()->currentWidget(), f->paginaDettagli());
+        ASSERT_EQ(QApplication::focusWidget(), f->Nominativo);
+        scrivi("nuovo");
+        // Leaving the long notes saves the row.
+        raggiungi(f->Note);
+        scrivi("una nota");
+        raggiungi(f->Nominativo);
+        EXPECT_EQ(f->Clienti->stato(), Dataset::Stato::Consultazione);
+        EXPECT_EQ(leggi("SELECT NOTE FROM CLIENTI WHERE NOMINATIVO = 'NUOVO'").toString(), "una nota");
 
-    // A double click on the list opens the details.
-    f->pagine()->setCurrentWidget(f->paginaElenco());
-    emit f->Elenco->rigaDoppioClic();
-    EXPECT_EQ(f->pagine()->currentWidget(), f->paginaDettagli());
+        // A double click on the list opens the details.
+        clicPagina(f->pagine(), f->paginaElenco());
+        emit f->Elenco->rigaDoppioClic();
+        EXPECT_EQ(f->pagine()->currentWidget(), f->paginaDettagli());
+        EXPECT_TRUE(box().visti().isEmpty()) << box().testi().join('|').toStdString();
+    });
 }
 
 TEST_F(ElencoDettagli, TitlesOrderTheListBothWaysAndTheOrderingTitleIsAqua)
 {
     clienti(5);
     apri();
-    QHeaderView* titoli = f->Elenco->horizontalHeader();
     const int indirizzo = 1;
-    QTest::mouseClick(titoli->viewport(), Qt::LeftButton, {},
-                      QPoint(titoli->sectionViewportPosition(indirizzo) + 5, 5));
+    clicTitolo(f->Elenco, indirizzo);
     EXPECT_EQ(f->Clienti->colonnaOrdine(), "INDIRIZZO");
     EXPECT_FALSE(f->Clienti->ordineDiscendente());
     EXPECT_EQ(f->Clienti->valoreRiga(0, "INDIRIZZO").toString(), "VIA 1");
-    QTest::mouseClick(titoli->viewport(), Qt::LeftButton, {},
-                      QPoint(titoli->sectionViewportPosition(indirizzo) + 5, 5));
+    clicTitolo(f->Elenco, indirizzo);
     EXPECT_TRUE(f->Clienti->ordineDiscendente());
     EXPECT_EQ(f->Clienti->valoreRiga(0, "INDIRIZZO").toString(), "VIA 5");
     EXPECT_EQ(f->Elenco->model()->headerData(indirizzo, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(),
@@ -171,11 +141,11 @@ TEST_F(ElencoDettagli, TitlesOrderTheListBothWaysAndTheOrderingTitleIsAqua)
 TEST_F(ElencoDettagli, GridLayoutFilesAreWrittenAtCloseReadAtOpenAndIgnoredWhenDamaged)
 {
     clienti(3);
-    const QString file = cartella.filePath("Prova.grd");
+    const QString file = percorso("Prova.grd");
     apri();
     f->Elenco->horizontalHeader()->moveSection(1, 0);
     f->Elenco->setColumnWidth(1, 180);
-    ASSERT_TRUE(f->close());
+    ASSERT_TRUE(chiudi(f));
     QFile letto(file);
     ASSERT_TRUE(letto.open(QIODevice::ReadOnly));
     const QStringList righe = QString::fromUtf8(letto.readAll()).split('\n', Qt::SkipEmptyParts);
@@ -186,7 +156,7 @@ TEST_F(ElencoDettagli, GridLayoutFilesAreWrittenAtCloseReadAtOpenAndIgnoredWhenD
 
     apri();
     EXPECT_EQ(f->Elenco->layout(), righe) << "a new instance comes up with the saved layout";
-    f->close();
+    ASSERT_TRUE(chiudi(f));
 
     const struct
     {
@@ -213,7 +183,7 @@ TEST_F(ElencoDettagli, GridLayoutFilesAreWrittenAtCloseReadAtOpenAndIgnoredWhenD
             EXPECT_EQ(f->Elenco->columnWidth(1), 98);
         }
         EXPECT_EQ(f->Elenco->modello()->colonne().first().colonna, "NOMINATIVO") << c.contenuto;
-        f->close();
+        ASSERT_TRUE(chiudi(f));
         EXPECT_TRUE(QFile(file).size() > 0) << "written again at close";
     }
 }
@@ -233,10 +203,9 @@ TEST_F(ElencoDettagli, HundredThousandRowsOpenAtOnceAndTheIncrementalSearchUsesA
     }
 
     // The incremental search box moves the list, key by key.
-    f->ricercaIncrementale()->setFocus();
-    QTest::keyClicks(f->ricercaIncrementale(), "cliente 0015");
+    scriviIn(f->ricercaIncrementale(), "cliente 0015");
     EXPECT_EQ(f->Clienti->valore("NOMINATIVO").toString(), "CLIENTE 001500");
-    QTest::keyClicks(f->ricercaIncrementale(), "55");
+    scrivi("55");
     EXPECT_EQ(f->Clienti->valore("NOMINATIVO").toString(), "CLIENTE 001555");
     // The list shows the rows around the one found, not the list read up to it.
     EXPECT_EQ(f->Elenco->currentIndex().row(), f->Clienti->rigaCorrente());

@@ -3,20 +3,12 @@
 #include "CampoTesto.h"
 #include "Dataset.h"
 #include "FinestraElencoDettagli.h"
-#include "Messaggi.h"
 #include "ModuloCampi.h"
-#include "Sessione.h"
-#include "TestDatabase.h"
-#include "Transaction.h"
+#include "ProvaFinestre.h"
 
-#include <QApplication>
-#include <QFile>
+#include <QGridLayout>
 #include <QLabel>
 #include <QTabWidget>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -59,128 +51,95 @@ public:
     AzioniDataset* AzioniNote;
 };
 
-class TreLivelli : public ::testing::Test
+// The window opened from the program's menu, on a document with one line and two notes.
+class TreLivelli : public ProvaFinestre
 {
 protected:
-    void SetUp() override
+    void allestisci() override
     {
-        if (TestDatabase::serverMode())
-            GTEST_SKIP() << "windows are tested on the embedded database";
-        Messaggi::registra(true);
-        database = std::make_unique<TestDatabase>();
-        db::Transaction ddl(database->connection());
         for (const char* sql :
              {"CREATE TABLE PROVA_DOC (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40))",
               "CREATE TABLE PROVA_RIGHE (ID INTEGER NOT NULL PRIMARY KEY,"
               " ID_DOC INTEGER NOT NULL REFERENCES PROVA_DOC ON DELETE CASCADE, DESCRIZIONE VARCHAR(40))",
               "CREATE TABLE PROVA_NOTE (ID INTEGER NOT NULL PRIMARY KEY,"
               " ID_RIGA INTEGER NOT NULL REFERENCES PROVA_RIGHE ON DELETE CASCADE, TESTO VARCHAR(40))",
-              "CREATE SEQUENCE GEN_PROVA_DOC", "CREATE SEQUENCE GEN_PROVA_RIGHE", "CREATE SEQUENCE GEN_PROVA_NOTE"})
-            ddl.execute(QString::fromLatin1(sql));
-        ddl.commit();
-        ddl.execute("INSERT INTO PROVA_DOC VALUES (1, 'PRIMO')");
-        ddl.execute("INSERT INTO PROVA_RIGHE VALUES (1, 1, 'RIGA UNO')");
-        ddl.execute("INSERT INTO PROVA_NOTE VALUES (1, 1, 'NOTA A')");
-        ddl.execute("INSERT INTO PROVA_NOTE VALUES (2, 1, 'NOTA B')");
-        ddl.execute("ALTER SEQUENCE GEN_PROVA_DOC RESTART WITH 1");
-        ddl.execute("ALTER SEQUENCE GEN_PROVA_RIGHE RESTART WITH 1");
-        ddl.execute("ALTER SEQUENCE GEN_PROVA_NOTE RESTART WITH 2");
-        ddl.commit();
-        database->connection().close();
-        QFile::copy(database->filePath(), cartella.filePath("Archivio.GDB"));
-        sessione = std::make_unique<Sessione>(cartella.path());
-        ASSERT_TRUE(sessione->ConnettiArchivio());
-        f.reset(FinestraDati::crea<FinestraTreLivelli>());
-        ASSERT_TRUE(f);
-        f->show();
-        f->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+              "CREATE SEQUENCE GEN_PROVA_DOC", "CREATE SEQUENCE GEN_PROVA_RIGHE", "CREATE SEQUENCE GEN_PROVA_NOTE",
+              "INSERT INTO PROVA_DOC VALUES (1, 'PRIMO')", "INSERT INTO PROVA_RIGHE VALUES (1, 1, 'RIGA UNO')",
+              "INSERT INTO PROVA_NOTE VALUES (1, 1, 'NOTA A')", "INSERT INTO PROVA_NOTE VALUES (2, 1, 'NOTA B')",
+              "ALTER SEQUENCE GEN_PROVA_DOC RESTART WITH 1", "ALTER SEQUENCE GEN_PROVA_RIGHE RESTART WITH 1",
+              "ALTER SEQUENCE GEN_PROVA_NOTE RESTART WITH 2"})
+            esegui(QString::fromLatin1(sql));
     }
-    void TearDown() override
-    {
-        if (f)
-            f->abbandonaOperazioni();
-        f.reset();
-        sessione.reset();
-        Messaggi::registra(false);
-    }
-    // A key where the window left the focus, as a user's key arrives.
-    void tasto(int k, Qt::KeyboardModifiers mod = Qt::NoModifier)
-    {
-        QApplication::processEvents();
-        QWidget* fuoco = QApplication::focusWidget();
-        ASSERT_TRUE(fuoco && f->isAncestorOf(fuoco)) << "the window has no focus: key lost";
-        QTest::keyClick(fuoco, Qt::Key(k), mod);
-    }
-    QTemporaryDir cartella;
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<Sessione> sessione;
-    std::unique_ptr<FinestraTreLivelli> f;
 };
 
 // Each page's bars, keys and count act on its own dataset; a pending row of any level turns the others' actions
 // off; Enter applies the criteria of the dataset being searched and "DATI FILTRATI" follows it.
 TEST_F(TreLivelli, EachLevelIsDrivenOnItsPageAndAPendingRowHoldsTheOthers)
 {
-    f->pagine()->setCurrentWidget(f->paginaDettagli());
-    ASSERT_NO_FATAL_FAILURE(tasto(Qt::Key_F3, Qt::ShiftModifier));
-    ASSERT_EQ(f->Righe->stato(), Dataset::Stato::Inserimento) << "Shift+F3: a line";
-    EXPECT_FALSE(f->azioni()->edita()->isEnabled()) << "the header waits for the line";
-    EXPECT_FALSE(f->pnlMaster()->isEnabled());
-    tasto(Qt::Key_F2);
-    EXPECT_EQ(f->Documenti->stato(), Dataset::Stato::Consultazione);
-    f->campo<CampoTesto>("DESCRIZIONE")->setFocus();
-    QTest::keyClicks(QApplication::focusWidget(), "RIGA DUE");
-    tasto(Qt::Key_F5, Qt::ShiftModifier);
-    ASSERT_EQ(f->Righe->stato(), Dataset::Stato::Consultazione);
-    EXPECT_TRUE(f->pnlMaster()->isEnabled());
-    EXPECT_TRUE(f->azioni()->edita()->isEnabled());
-    ASSERT_TRUE(f->Righe->posiziona("ID", 1));
-    ASSERT_EQ(f->Righe->valore("DESCRIZIONE").toString(), "RIGA UNO");
+    // As main() runs the program: the keys where the window leaves the focus, the clerk's clicks, real boxes.
+    comeMain([&] {
+        auto* f = apriFinestraDiProva<FinestraTreLivelli>();
+        ASSERT_TRUE(f);
+        clicPagina(f->pagine(), f->paginaDettagli());
+        ASSERT_TRUE(fuocoIn(f)) << "the window has no focus: key lost";
+        tasto(Qt::Key_F3, Qt::ShiftModifier);
+        ASSERT_EQ(f->Righe->stato(), Dataset::Stato::Inserimento) << "Shift+F3: a line";
+        EXPECT_FALSE(f->azioni()->edita()->isEnabled()) << "the header waits for the line";
+        EXPECT_FALSE(f->pnlMaster()->isEnabled());
+        tasto(Qt::Key_F2);
+        EXPECT_EQ(f->Documenti->stato(), Dataset::Stato::Consultazione);
+        scriviIn(f->campo<CampoTesto>("DESCRIZIONE"), "RIGA DUE");
+        tasto(Qt::Key_F5, Qt::ShiftModifier);
+        ASSERT_EQ(f->Righe->stato(), Dataset::Stato::Consultazione);
+        EXPECT_TRUE(f->pnlMaster()->isEnabled());
+        EXPECT_TRUE(f->azioni()->edita()->isEnabled());
+        ASSERT_TRUE(f->Righe->posiziona("ID", 1));
+        ASSERT_EQ(f->Righe->valore("DESCRIZIONE").toString(), "RIGA UNO");
 
-    // The notes' page: the bars, the count and the plain keys are the notes'.
-    f->pagine()->setCurrentWidget(f->PaginaNote);
-    EXPECT_EQ(f->barraAggiornamento()->azioni(), f->AzioniNote);
-    f->azioneConta()->trigger();
-    EXPECT_EQ(f->etichettaConteggio()->text(), "2");
-    ASSERT_NO_FATAL_FAILURE(tasto(Qt::Key_F3));
-    ASSERT_EQ(f->Note->stato(), Dataset::Stato::Inserimento);
-    EXPECT_EQ(f->Documenti->stato(), Dataset::Stato::Consultazione) << "F3 is the notes' here";
-    EXPECT_FALSE(f->azioniInferiori()->nuovo()->isEnabled());
-    tasto(Qt::Key_F3, Qt::ShiftModifier);
-    EXPECT_EQ(f->Righe->stato(), Dataset::Stato::Consultazione) << "no line while a note is pending";
-    f->TestoNota->setFocus();
-    QTest::keyClicks(f->TestoNota, "NOTA C");
-    tasto(Qt::Key_F5);
-    ASSERT_EQ(f->Note->stato(), Dataset::Stato::Consultazione);
-    f->azioneConta()->trigger();
-    EXPECT_EQ(f->etichettaConteggio()->text(), "3");
-    EXPECT_EQ(f->Note->valore("ID_RIGA").toInt(), 1) << "the note belongs to the current line";
+        // The notes' page: the bars, the count and the plain keys are the notes'.
+        clicPagina(f->pagine(), f->PaginaNote);
+        EXPECT_EQ(f->barraAggiornamento()->azioni(), f->AzioniNote);
+        f->azioneConta()->trigger();
+        EXPECT_EQ(f->etichettaConteggio()->text(), "2");
+        ASSERT_TRUE(fuocoIn(f)) << "the window has no focus: key lost";
+        tasto(Qt::Key_F3);
+        ASSERT_EQ(f->Note->stato(), Dataset::Stato::Inserimento);
+        EXPECT_EQ(f->Documenti->stato(), Dataset::Stato::Consultazione) << "F3 is the notes' here";
+        EXPECT_FALSE(f->azioniInferiori()->nuovo()->isEnabled());
+        tasto(Qt::Key_F3, Qt::ShiftModifier);
+        EXPECT_EQ(f->Righe->stato(), Dataset::Stato::Consultazione) << "no line while a note is pending";
+        scriviIn(f->TestoNota, "NOTA C");
+        tasto(Qt::Key_F5);
+        ASSERT_EQ(f->Note->stato(), Dataset::Stato::Consultazione);
+        f->azioneConta()->trigger();
+        EXPECT_EQ(f->etichettaConteggio()->text(), "3");
+        EXPECT_EQ(f->Note->valore("ID_RIGA").toInt(), 1) << "the note belongs to the current line";
 
-    // Searching the notes: F8, criteria, Enter.
-    tasto(Qt::Key_F8);
-    ASSERT_EQ(f->Note->stato(), Dataset::Stato::Ricerca);
-    EXPECT_EQ(f->Documenti->stato(), Dataset::Stato::Consultazione);
-    f->TestoNota->setFocus();
-    QTest::keyClicks(f->TestoNota, "NOTA B");
-    tasto(Qt::Key_Return);
-    ASSERT_EQ(f->Note->stato(), Dataset::Stato::Consultazione);
-    EXPECT_EQ(f->Note->caricaTutte(), 1);
-    EXPECT_TRUE(f->lblFiltro()->isVisibleTo(f.get())) << "the notes are filtered";
+        // Searching the notes: F8, criteria, Enter.
+        tasto(Qt::Key_F8);
+        ASSERT_EQ(f->Note->stato(), Dataset::Stato::Ricerca);
+        EXPECT_EQ(f->Documenti->stato(), Dataset::Stato::Consultazione);
+        scriviIn(f->TestoNota, "NOTA B");
+        tasto(Qt::Key_Return);
+        ASSERT_EQ(f->Note->stato(), Dataset::Stato::Consultazione);
+        EXPECT_EQ(f->Note->caricaTutte(), 1);
+        EXPECT_TRUE(f->lblFiltro()->isVisibleTo(f)) << "the notes are filtered";
 
-    // Back on the list, the keys are the header's again.
-    f->pagine()->setCurrentWidget(f->paginaElenco());
-    EXPECT_EQ(f->barraAggiornamento()->azioni(), f->azioni());
-    tasto(Qt::Key_F2);
-    EXPECT_EQ(f->Documenti->stato(), Dataset::Stato::Modifica);
-    // The lines' part turned off with the focus in it: the focus stays in the window, on the header's field.
-    QApplication::processEvents();
-    EXPECT_EQ(QApplication::focusWidget(), f->campo<CampoTesto>("NOME"));
-    EXPECT_FALSE(f->AzioniNote->nuovo()->isEnabled());
-    EXPECT_FALSE(f->FormCloseQuery()) << "a pending header keeps the window open";
-    tasto(Qt::Key_F6);
-    EXPECT_EQ(f->Documenti->stato(), Dataset::Stato::Consultazione);
-    EXPECT_TRUE(f->FormCloseQuery());
+        // Back on the list, the keys are the header's again.
+        clicPagina(f->pagine(), f->paginaElenco());
+        EXPECT_EQ(f->barraAggiornamento()->azioni(), f->azioni());
+        tasto(Qt::Key_F2);
+        EXPECT_EQ(f->Documenti->stato(), Dataset::Stato::Modifica);
+        // The lines' part turned off with the focus in it: the focus stays in the window, on the header's field.
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), f->campo<CampoTesto>("NOME"));
+        EXPECT_FALSE(f->AzioniNote->nuovo()->isEnabled());
+        EXPECT_FALSE(f->FormCloseQuery()) << "a pending header keeps the window open";
+        EXPECT_EQ(box().testi(), QStringList{"Per chiudere la finestra è necessario completare l'operazione in corso"});
+        tasto(Qt::Key_F6);
+        EXPECT_EQ(f->Documenti->stato(), Dataset::Stato::Consultazione);
+        EXPECT_TRUE(f->FormCloseQuery());
+    });
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "Dataset.h"
 #include "FinestraArchivio.h"
 #include "GrigliaDati.h"
-#include "ProvaArchivio.h"
+#include "ProvaFinestre.h"
 
 namespace {
 
@@ -47,58 +47,55 @@ const Archivio archivi[] = {
 };
 // clang-format on
 
-class ArchiviSemplici : public ProvaArchivio, public ::testing::WithParamInterface<Archivio>
+class ArchiviSemplici : public ProvaFinestre, public ::testing::WithParamInterface<Archivio>
 {
 protected:
-    // Two rows written out of order, then the window opened from its menu.
-    FinestraArchivio* apriConDueRighe()
+    // Two rows written out of order.
+    void allestisci() override
     {
         const QString tabella = QString::fromLatin1(GetParam().tabella);
         esegui(QStringLiteral("INSERT INTO %1 (CODICE, DESCRIZIONE) VALUES (101, 'BETA')").arg(tabella));
         esegui(QStringLiteral("INSERT INTO %1 (CODICE, DESCRIZIONE) VALUES (102, 'ALFA')").arg(tabella));
-        auto* f = apri<FinestraArchivio>(QString::fromUtf8(GetParam().menu), QString::fromUtf8(GetParam().voce));
-        if (f)
-            f->griglia()->setFocus();
-        return f;
+    }
+    FinestraArchivio* apriArchivio()
+    {
+        return apri<FinestraArchivio>(QString::fromUtf8(GetParam().menu), QString::fromUtf8(GetParam().voce));
     }
 };
 
+// As main() runs the program: the window's keys work where the program leaves the focus.
 TEST_P(ArchiviSemplici, OpensOrderedByDescriptionAndStoresANewRowUpperCaseUnderItsGeneratorKey)
 {
-    ASSERT_NO_FATAL_FAILURE(avvia());
     const Archivio& a = GetParam();
-    FinestraArchivio* f = apriConDueRighe();
-    ASSERT_TRUE(f) << "the menu entry opens the window";
-    EXPECT_EQ(f->windowTitle(), QString::fromUtf8(a.titolo));
-    EXPECT_EQ(m->pnlHelp()->text(), FinestraDati::aiutoBreve());
-    QStringList titoli;
-    for (int i = 0; i < f->griglia()->model()->columnCount(); ++i)
-        titoli << f->griglia()->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
-    EXPECT_EQ(titoli, a.titoliElenco);
-    EXPECT_EQ(f->griglia()->model()->index(0, 0).data().toString(), QStringLiteral("ALFA"));
-    EXPECT_EQ(f->azioni()->cerca(), nullptr) << "no search in the simple archives";
+    comeMain([&] {
+        FinestraArchivio* f = apriArchivio();
+        ASSERT_TRUE(f) << "the menu entry opens the window";
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8(a.titolo));
+        EXPECT_EQ(m->pnlHelp()->text(), FinestraDati::aiutoBreve());
+        EXPECT_EQ(titoli(f->griglia()), a.titoliElenco);
+        EXPECT_EQ(f->griglia()->model()->index(0, 0).data().toString(), QStringLiteral("ALFA"));
+        EXPECT_EQ(f->azioni()->cerca(), nullptr) << "no search in the simple archives";
 
-    tasto(Qt::Key_F3);
-    ASSERT_EQ(f->principale()->stato(), Dataset::Stato::Inserimento);
-    auto* descrizione = f->findChild<CampoTesto*>(QStringLiteral("DESCRIZIONE"));
-    ASSERT_EQ(QApplication::focusWidget(), descrizione);
-    scrivi(descrizione, QStringLiteral("unità è"));
-    EXPECT_EQ(descrizione->text(), QStringLiteral("UNITÀ È"));
-    tasto(Qt::Key_F5);
-    ASSERT_EQ(f->principale()->stato(), Dataset::Stato::Consultazione)
-        << Messaggi::testiMostrati().join('|').toStdString();
-    const QString tabella = QString::fromLatin1(a.tabella);
-    EXPECT_EQ(leggi(QStringLiteral("SELECT DESCRIZIONE FROM %1 WHERE CODICE = GEN_ID(%2, 0)")
-                        .arg(tabella, QString::fromLatin1(a.generatore)))
-                  .toString(),
-              QStringLiteral("UNITÀ È"));
-    EXPECT_TRUE(Messaggi::testiMostrati().isEmpty());
+        tasto(Qt::Key_F3);
+        ASSERT_EQ(f->principale()->stato(), Dataset::Stato::Inserimento);
+        auto* descrizione = campo<CampoTesto>(f, "DESCRIZIONE");
+        ASSERT_EQ(QApplication::focusWidget(), descrizione);
+        scrivi(QStringLiteral("unità è"));
+        EXPECT_EQ(descrizione->text(), QStringLiteral("UNITÀ È"));
+        tasto(Qt::Key_F5);
+        ASSERT_EQ(f->principale()->stato(), Dataset::Stato::Consultazione) << box().testi().join('|').toStdString();
+        const QString tabella = QString::fromLatin1(a.tabella);
+        EXPECT_EQ(leggi(QStringLiteral("SELECT DESCRIZIONE FROM %1 WHERE CODICE = GEN_ID(%2, 0)")
+                            .arg(tabella, QString::fromLatin1(a.generatore)))
+                      .toString(),
+                  QStringLiteral("UNITÀ È"));
+        EXPECT_TRUE(box().visti().isEmpty()) << box().testi().join('|').toStdString();
+    });
 }
 
 TEST_P(ArchiviSemplici, ARowInUseIsNotDeletedAndItsMessageIsShown)
 {
-    ASSERT_NO_FATAL_FAILURE(avvia());
-    FinestraArchivio* f = apriConDueRighe();
+    FinestraArchivio* f = apriArchivio();
     ASSERT_TRUE(f);
     esegui(QString::fromUtf8(GetParam().usa));
     ASSERT_TRUE(f->principale()->posiziona("CODICE", 101));
@@ -118,20 +115,16 @@ INSTANTIATE_TEST_SUITE_P(Finestre, ArchiviSemplici, ::testing::ValuesIn(archivi)
 
 namespace {
 
-class UnitaMisura : public ProvaArchivio
-{
-};
+using UnitaMisura = ProvaFinestre;
 
 TEST_F(UnitaMisura, ANewUnitCountsAsOne)
 {
-    ASSERT_NO_FATAL_FAILURE(avvia());
     auto* f = apri<FinestraArchivio>("Magazzino +", "Unità misura");
     ASSERT_TRUE(f);
-    f->griglia()->setFocus();
     tasto(Qt::Key_F3);
-    auto* valore = f->findChild<CampoTesto*>(QStringLiteral("VALORE"));
-    EXPECT_EQ(valore->text(), QStringLiteral("1,00"));
-    scrivi(f->findChild<CampoTesto*>(QStringLiteral("DESCRIZIONE")), QStringLiteral("kg"));
+    EXPECT_EQ(campo<CampoTesto>(f, "VALORE")->text(), QStringLiteral("1,00"));
+    ASSERT_EQ(QApplication::focusWidget(), campo<CampoTesto>(f, "DESCRIZIONE"));
+    scrivi(QStringLiteral("kg"));
     tasto(Qt::Key_F5);
     EXPECT_EQ(leggi("SELECT VALORE FROM UNITAMISURA WHERE DESCRIZIONE = 'KG'").toMoney(), Money::fromInt(1));
 }

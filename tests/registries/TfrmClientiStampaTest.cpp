@@ -1,88 +1,57 @@
-#include "../printing/PdfReader.h"
-#include "../printing/PreviewHelpers.h"
-#include "AreaFinestre.h"
 #include "Dataset.h"
-#include "Messaggi.h"
-#include "Modale.h"
 #include "PageRenderer.h"
-#include "ProgrammaDiProva.h"
-#include "Sessione.h"
+#include "PdfReader.h"
+#include "ProvaFinestre.h"
 #include "TfrmClienti.h"
-#include "TfrmMaster.h"
 #include "TfrmStampaAnagrafica.h"
-#include "Transaction.h"
 
-#include <QAction>
-#include <QMdiSubWindow>
-#include <QPushButton>
+#include <QLabel>
 #include <QToolButton>
-#include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 
-class StampaClienti : public ::testing::Test
+class StampaClienti : public ProvaFinestre
 {
 protected:
-    void SetUp() override
+    void allestisci() override
     {
-        if (TestDatabase::serverMode())
-            GTEST_SKIP() << "windows are tested on the embedded database";
-        Messaggi::registra(true);
-        Modale::impostaGestore([this](QDialog* d) {
-            auto* conferma = qobject_cast<TfrmStampaAnagrafica*>(d);
-            EXPECT_TRUE(conferma);
-            ultimaConferma = conferma->lblFiltro()->text() + " / " + conferma->lblRecord()->text();
-            return procedi ? int(QDialog::Accepted) : int(QDialog::Rejected);
-        });
-        programma = std::make_unique<ProgrammaDiProva>();
-        m = programma->avvia();
+        esegui("INSERT INTO COMUNI (CODICE, DESCRIZIONE, SIGLAPROVINCIA, CAP) VALUES (1, 'FORLÌ', 'FC', '47121')");
+        esegui("INSERT INTO COMUNI (CODICE, DESCRIZIONE, SIGLAPROVINCIA, CAP) VALUES (2, 'CESENA', 'FC', '47521')");
+        const struct
         {
-            db::Transaction tx(m->sessione().connessione());
-            tx.execute("INSERT INTO COMUNI (CODICE, DESCRIZIONE, SIGLAPROVINCIA, CAP) VALUES (1, 'FORLÌ', 'FC', '47121')");
-            tx.execute("INSERT INTO COMUNI (CODICE, DESCRIZIONE, SIGLAPROVINCIA, CAP) VALUES (2, 'CESENA', 'FC', '47521')");
-            const struct
-            {
-                const char* sigla;
-                const char* nome;
-                const char* via;
-                const char* cap;
-                int comune;
-                const char* tel;
-            } clienti[] = {{"AA", "BIANCHI LUCA", "VIA ROMA 1", "47121", 1, "0543 111"},
-                           {"CC", "BRUNI ANNA", "VIA EMILIA 7", "47521", 2, "0547 222"},
-                           {"BB", "BORGHI PIO", "CORSO MAZZINI 3", "47121", 1, "0543 333"},
-                           {"DD", "ROSSI MARIO", "VIALE ITALIA 9", "47521", 2, "0547 444"}};
-            for (const auto& c : clienti)
-                tx.execute("INSERT INTO CLIENTI (SIGLA, NOMINATIVO, INDIRIZZO, CAP, C_COMUNE, TELEFONO1, DATITESSERA)"
-                           " VALUES (:S, :N, :I, :C, :K, :T, 'TESSERA ' || :S)",
-                           {{"S", c.sigla}, {"N", c.nome}, {"I", c.via}, {"C", c.cap}, {"K", c.comune}, {"T", c.tel}});
-            tx.commit();
-        }
-        m->azione("Archivi", "Clienti")->trigger();
-        f = qobject_cast<TfrmClienti*>(m->areaFinestre()->activeSubWindow()->widget());
-        ASSERT_TRUE(f);
+            const char* sigla;
+            const char* nome;
+            const char* via;
+            const char* cap;
+            int comune;
+            const char* tel;
+        } clienti[] = {{"AA", "BIANCHI LUCA", "VIA ROMA 1", "47121", 1, "0543 111"},
+                       {"CC", "BRUNI ANNA", "VIA EMILIA 7", "47521", 2, "0547 222"},
+                       {"BB", "BORGHI PIO", "CORSO MAZZINI 3", "47121", 1, "0543 333"},
+                       {"DD", "ROSSI MARIO", "VIALE ITALIA 9", "47521", 2, "0547 444"}};
+        for (const auto& c : clienti)
+            esegui("INSERT INTO CLIENTI (SIGLA, NOMINATIVO, INDIRIZZO, CAP, C_COMUNE, TELEFONO1, DATITESSERA)"
+                   " VALUES (:S, :N, :I, :C, :K, :T, 'TESSERA ' || :S)",
+                   {{"S", c.sigla}, {"N", c.nome}, {"I", c.via}, {"C", c.cap}, {"K", c.comune}, {"T", c.tel}});
     }
-    void TearDown() override
+    void apriClienti()
     {
-        chiudiAnteprime();
-        Modale::impostaGestore({});
-        Messaggi::registra(false);
+        f = apri<TfrmClienti>("Archivi", "Clienti");
+        ASSERT_TRUE(f);
     }
     // Prints an entry and reads the preview's pages back from a PDF.
     std::optional<PdfDocument> stampa(TfrmClienti::VoceStampa voce, PreparedReport* pagine = nullptr)
     {
-        const bool fatta = f->btnStampaClick(voce);
-        const QList<TCustPreview*> aperte = anteprimeAperte();
-        EXPECT_EQ(fatta, aperte.size() == 1);
-        if (aperte.size() != 1)
+        bool fatta = false;
+        const auto documento =
+            ProvaFinestre::stampa([&] { fatta = f->btnStampaClick(voce); }, procedi, &ultimaConferma);
+        EXPECT_EQ(fatta, documento.has_value());
+        if (!documento)
             return std::nullopt;
-        const PreparedReport documento = aperte.first()->documento();
         if (pagine)
-            *pagine = documento;
-        chiudiAnteprime();
-        const QString pdf = programma->percorso("stampa.pdf");
-        EXPECT_TRUE(PageRenderer::writePdf(documento, pdf));
+            *pagine = *documento;
+        const QString pdf = percorso("stampa.pdf");
+        EXPECT_TRUE(PageRenderer::writePdf(*documento, pdf));
         return PdfDocument::read(pdf);
     }
     void filtraNomi(const QString& criterio)
@@ -92,27 +61,33 @@ protected:
         f->Clienti->applicaRicerca();
     }
 
-    std::unique_ptr<ProgrammaDiProva> programma;
-    std::unique_ptr<TfrmMaster> m;
     TfrmClienti* f = nullptr;
     bool procedi = true;
     QString ultimaConferma;
 };
 
+// As main() runs the program: the real confirmation answered by key, the real modal preview.
 TEST_F(StampaClienti, TabularPrintoutOfAFilteredListFollowsItsOrderAndKeepsItsLastColumn)
 {
-    filtraNomi("B*");
-    f->Clienti->ordina("SIGLA", true);
-    const auto pdf = stampa(TfrmClienti::VoceStampa::Tabellare);
-    ASSERT_TRUE(pdf && pdf->ok);
-    EXPECT_EQ(ultimaConferma, "Archivio filtrato : SI / Record interessati all'operazione di stampa : 3");
-    pdf->expectLines(1, {"Anagrafica Clienti", "Nominativo.*Indirizzo.*Comune.*Telefono", "BRUNI ANNA.*VIA EMILIA 7.*CESENA.*0547 222",
-                         "BORGHI PIO.*CORSO MAZZINI 3.*FORLÌ.*0543 333", "BIANCHI LUCA.*VIA ROMA 1.*FORLÌ.*0543 111"});
-    EXPECT_FALSE(pdf->pages[0].contains("ROSSI")) << "only the filtered customers";
+    comeMain([&] {
+        ASSERT_NO_FATAL_FAILURE(apriClienti());
+        filtraNomi("B*");
+        f->Clienti->ordina("SIGLA", true);
+        const auto pdf = stampa(TfrmClienti::VoceStampa::Tabellare);
+        ASSERT_TRUE(pdf && pdf->ok);
+        EXPECT_EQ(ultimaConferma, "Archivio filtrato : SI / Record interessati all'operazione di stampa : 3");
+        pdf->expectLines(1,
+                         {"Anagrafica Clienti", "Nominativo.*Indirizzo.*Comune.*Telefono",
+                          "BRUNI ANNA.*VIA EMILIA 7.*CESENA.*0547 222", "BORGHI PIO.*CORSO MAZZINI 3.*FORLÌ.*0543 333",
+                          "BIANCHI LUCA.*VIA ROMA 1.*FORLÌ.*0543 111"});
+        EXPECT_FALSE(pdf->pages[0].contains("ROSSI")) << "only the filtered customers";
+        EXPECT_TRUE(box().visti().isEmpty()) << box().testi().join('|').toStdString();
+    });
 }
 
 TEST_F(StampaClienti, SingleLabelPrintsTheCurrentCustomerAsAnAddress)
 {
+    ASSERT_NO_FATAL_FAILURE(apriClienti());
     filtraNomi("B*");
     ASSERT_TRUE(f->Clienti->posiziona("NOMINATIVO", "BRUNI ANNA"));
     const auto pdf = stampa(TfrmClienti::VoceStampa::EtichetteSingola);
@@ -126,6 +101,7 @@ TEST_F(StampaClienti, SingleLabelPrintsTheCurrentCustomerAsAnAddress)
 // sub-selects of the print query have WHERE clauses of their own).
 TEST_F(StampaClienti, SingleCardAndLabelPrintTheCurrentCustomerOnAnyList)
 {
+    ASSERT_NO_FATAL_FAILURE(apriClienti());
     for (const bool filtrato : {false, true}) {
         for (const auto voce : {TfrmClienti::VoceStampa::EtichetteSingola, TfrmClienti::VoceStampa::TessereSingola}) {
             SCOPED_TRACE(QStringLiteral("%1 %2").arg(filtrato ? "filtrato" : "tutti").arg(int(voce)).toStdString());
@@ -146,6 +122,7 @@ TEST_F(StampaClienti, SingleCardAndLabelPrintTheCurrentCustomerOnAnyList)
 
 TEST_F(StampaClienti, DetailsInLandscapeAndStockMovementsWithTheirTwoLineTitle)
 {
+    ASSERT_NO_FATAL_FAILURE(apriClienti());
     PreparedReport pagine;
     const auto dettagli = stampa(TfrmClienti::VoceStampa::Dettagli, &pagine);
     ASSERT_TRUE(dettagli && dettagli->ok);
@@ -162,9 +139,9 @@ TEST_F(StampaClienti, DetailsInLandscapeAndStockMovementsWithTheirTwoLineTitle)
 
 TEST_F(StampaClienti, CancelInTheConfirmationPrintsNothing)
 {
+    ASSERT_NO_FATAL_FAILURE(apriClienti());
     procedi = false;
-    EXPECT_FALSE(f->btnStampaClick(TfrmClienti::VoceStampa::Tabellare));
-    EXPECT_TRUE(anteprimeAperte().isEmpty());
+    EXPECT_FALSE(stampa(TfrmClienti::VoceStampa::Tabellare));
     EXPECT_EQ(ultimaConferma, "Archivio filtrato : NO / Record interessati all'operazione di stampa : 4");
     EXPECT_TRUE(f->btnStampa()->isEnabled());
     f->Clienti->modifica();

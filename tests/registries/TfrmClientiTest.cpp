@@ -1,53 +1,34 @@
 #include "TfrmClienti.h"
 
-#include "AreaFinestre.h"
 #include "AzioniDataset.h"
 #include "CampoLookup.h"
 #include "CampoTesto.h"
 #include "ColoriStato.h"
 #include "Dataset.h"
 #include "GrigliaDati.h"
-#include "Messaggi.h"
-#include "ProgrammaDiProva.h"
+#include "ProvaFinestre.h"
 #include "RicercaIncrementale.h"
-#include "Sessione.h"
-#include "TfrmMaster.h"
-#include "Transaction.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 namespace {
 
 const QString NomeInsidioso = QStringLiteral("D'AMICO \"IL BAR\"; DROP TABLE CLIENTI; --");
 
 // The program on an archive with the years 2003 and 2004, working on 2004, and a few customers and towns.
-class Clienti : public ::testing::Test
+class Clienti : public ProvaFinestre
 {
 protected:
-    void SetUp() override
+    void allestisci() override
     {
-        if (TestDatabase::serverMode())
-            GTEST_SKIP() << "windows are tested on the embedded database";
-        Messaggi::registra(true);
-        programma = std::make_unique<ProgrammaDiProva>(QList<int>{2003, 2004});
-        programma->scriviIni(QStringLiteral("[GENERALI]\nANNO=2004\n"));
-        m = programma->avvia();
-        m->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m.get()));
-        ASSERT_EQ(m->sessione().annoCorrente(), 2004);
-
+        prepara({2003, 2004}, QStringLiteral("[GENERALI]\nANNO=2004\n"));
         esegui("INSERT INTO COMUNI (DESCRIZIONE, SIGLAPROVINCIA, CAP) VALUES ('ROMA', 'RM', '00100')");
         esegui("INSERT INTO COMUNI (DESCRIZIONE, SIGLAPROVINCIA, CAP) VALUES ('MILANO', 'MI', '20100')");
         const struct
@@ -66,93 +47,22 @@ protected:
                    "(:N, :I, (SELECT CODICE FROM COMUNI WHERE DESCRIZIONE = :C), NULLIF(:CAP, ''), :S)",
                    {{"N", c.nome}, {"I", c.indirizzo}, {"C", c.comune}, {"CAP", c.cap}, {"S", c.saldo}});
     }
-    void TearDown() override { Messaggi::registra(false); }
 
     void apri()
     {
-        QAction* a = m->azione("Archivi", "Clienti");
-        ASSERT_TRUE(a && a->isEnabled());
-        a->trigger();
-        QMdiSubWindow* sub = m->areaFinestre()->activeSubWindow();
-        ASSERT_TRUE(sub);
-        f = qobject_cast<TfrmClienti*>(sub->widget());
+        f = ProvaFinestre::apri<TfrmClienti>("Archivi", "Clienti");
         ASSERT_TRUE(f);
-        ASSERT_TRUE(sub->isMaximized());
-        f->griglia()->setFocus();
+        ASSERT_EQ(m->sessione().annoCorrente(), 2004);
+        ASSERT_TRUE(f->parentWidget()->isMaximized());
     }
     void chiudi()
     {
-        QPointer<TfrmClienti> finestra = f;
-        ASSERT_TRUE(f->parentWidget()->close());
-        QTRY_VERIFY(finestra.isNull());
+        ASSERT_TRUE(ProvaFinestre::chiudi(f));
         f = nullptr;
     }
 
-    void esegui(const QString& sql, const db::Params& parametri = {})
-    {
-        db::Transaction tx(m->sessione().connessione());
-        tx.execute(sql, parametri);
-        tx.commit();
-    }
-    db::Value leggi(const QString& sql, const db::Params& parametri = {})
-    {
-        db::Transaction tx(m->sessione().connessione(), {.readOnly = true});
-        const auto r = tx.selectOne(sql, parametri);
-        return r ? r->value(0) : db::Value();
-    }
-
-    static void tasto(int k, Qt::KeyboardModifiers mod = Qt::NoModifier)
-    {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), mod);
-    }
-    // Types text as a user would, accented letters included.
-    static void scrivi(QWidget* w, const QString& testo)
-    {
-        for (QChar c : testo) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(w, &press);
-        }
-    }
-    static void svuota(QWidget* w)
-    {
-        w->setFocus();
-        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(w, Qt::Key_Delete);
-    }
-    CampoTesto* campo(const char* colonna) const { return f->findChild<CampoTesto*>(QString::fromLatin1(colonna)); }
-    static QColor colore(QWidget* w) { return w->palette().color(QPalette::Base); }
-    // A column of a list as it reads on screen.
-    static QStringList colonna(GrigliaDati* g, int indice)
-    {
-        QStringList out;
-        for (int r = 0; r < g->model()->rowCount(); ++r)
-            out << g->model()->index(r, indice).data().toString();
-        return out;
-    }
-    QStringList nomiInElenco() const { return colonna(f->griglia(), 0); }
-    void clicTitolo(GrigliaDati* g, int sezione)
-    {
-        QHeaderView* h = g->horizontalHeader();
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
-                          QPoint(h->sectionViewportPosition(sezione) + 4, h->height() / 2));
-    }
-    void clicPagina(QWidget* pagina)
-    {
-        QTabBar* barra = f->pagine()->tabBar();
-        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(f->pagine()->indexOf(pagina)).center());
-    }
+    QStringList nomiInElenco() const { return colonnaElenco(f->griglia(), 0); }
     bool filtroVisibile() const { return f->lblFiltro()->isVisible(); }
-    // Brings forward the page holding the field and gives it the focus.
-    void mostra(QWidget* campo)
-    {
-        for (int i = 0; i < f->pagine()->count(); ++i)
-            if (f->pagine()->widget(i)->isAncestorOf(campo))
-                f->pagine()->setCurrentIndex(i);
-        campo->setFocus();
-    }
-
-    std::unique_ptr<ProgrammaDiProva> programma;
-    std::unique_ptr<TfrmMaster> m;
     TfrmClienti* f = nullptr;
 };
 
@@ -181,47 +91,50 @@ TEST_F(Clienti, TheListShowsTheDesignColumnsOrderedByName)
     EXPECT_EQ(f->griglia()->horizontalHeader()->sectionSize(1), 300);
 }
 
+// As main() runs the program: the keys work where the program leaves the focus and the clerk's clicks.
 TEST_F(Clienti, ANewCustomerStartsWithTheDefaultsAndTheDefaultTown)
 {
     esegui("UPDATE VALORIDEFAULT SET C_COMUNE = (SELECT CODICE FROM COMUNI WHERE DESCRIZIONE = 'MILANO')");
-    ASSERT_NO_FATAL_FAILURE(apri());
-    for (const bool conComune : {true, false}) {
-        SCOPED_TRACE(conComune ? "default town" : "no default town");
-        if (!conComune)
-            esegui("UPDATE VALORIDEFAULT SET C_COMUNE = NULL");
-        m->sessione().ClientiModificati = false;
-        f->pagine()->setCurrentWidget(f->paginaElenco());
-        f->griglia()->setFocus();
+    comeMain([&] {
+        ASSERT_NO_FATAL_FAILURE(apri());
+        for (const bool conComune : {true, false}) {
+            SCOPED_TRACE(conComune ? "default town" : "no default town");
+            if (!conComune)
+                esegui("UPDATE VALORIDEFAULT SET C_COMUNE = NULL");
+            m->sessione().ClientiModificati = false;
+            clicPagina(f->pagine(), f->paginaElenco());
+            clicElenco(f->griglia());
 
-        tasto(Qt::Key_F3);
-        ASSERT_EQ(f->Clienti->stato(), Dataset::Stato::Inserimento);
-        EXPECT_EQ(f->pagine()->currentWidget(), f->paginaDettagli());
-        EXPECT_EQ(QApplication::focusWidget(), campo("NOMINATIVO"));
-        EXPECT_EQ(f->cmbComune()->currentText(), conComune ? QStringLiteral("MILANO") : QString());
-        EXPECT_EQ(campo("CAP")->text(), conComune ? QStringLiteral("20100") : QString());
-        EXPECT_EQ(campo("AFFIDABILITA")->text(), QStringLiteral("0"));
-        EXPECT_EQ(campo("SALDO")->text(), QStringLiteral("0,00"));
-        scrivi(campo("NOMINATIVO"), conComune ? QStringLiteral("nuovo milanese") : QStringLiteral("nuovo altrove"));
-        scrivi(campo("SIGLA"), QStringLiteral("  "));
-        tasto(Qt::Key_F5);
-        ASSERT_EQ(f->Clienti->stato(), Dataset::Stato::Consultazione)
-            << Messaggi::testiMostrati().join('|').toStdString();
-        EXPECT_TRUE(m->sessione().ClientiModificati);
+            tasto(Qt::Key_F3);
+            ASSERT_EQ(f->Clienti->stato(), Dataset::Stato::Inserimento);
+            EXPECT_EQ(f->pagine()->currentWidget(), f->paginaDettagli());
+            ASSERT_EQ(QApplication::focusWidget(), campo(f, "NOMINATIVO"));
+            EXPECT_EQ(f->cmbComune()->currentText(), conComune ? QStringLiteral("MILANO") : QString());
+            EXPECT_EQ(campo(f, "CAP")->text(), conComune ? QStringLiteral("20100") : QString());
+            EXPECT_EQ(campo(f, "AFFIDABILITA")->text(), QStringLiteral("0"));
+            EXPECT_EQ(campo(f, "SALDO")->text(), QStringLiteral("0,00"));
+            scrivi(conComune ? QStringLiteral("nuovo milanese") : QStringLiteral("nuovo altrove"));
+            scriviIn(campo(f, "SIGLA"), QStringLiteral("  "));
+            tasto(Qt::Key_F5);
+            ASSERT_EQ(f->Clienti->stato(), Dataset::Stato::Consultazione) << box().testi().join('|').toStdString();
+            EXPECT_TRUE(m->sessione().ClientiModificati);
 
-        db::Transaction tx(m->sessione().connessione(), {.readOnly = true});
-        const auto r = tx.selectOne("SELECT C.*, M.DESCRIZIONE AS COMUNE FROM CLIENTI C "
-                                    "LEFT JOIN COMUNI M ON M.CODICE = C.C_COMUNE WHERE C.NOMINATIVO = :N",
-                                    {{"N", conComune ? "NUOVO MILANESE" : "NUOVO ALTROVE"}});
-        ASSERT_TRUE(r);
-        EXPECT_EQ(r->value("COMUNE").toString(), conComune ? QStringLiteral("MILANO") : QString());
-        EXPECT_EQ(r->value("CAP").toString(), conComune ? QStringLiteral("20100") : QString());
-        EXPECT_EQ(r->value("ATTIVO").toString(), QStringLiteral("S"));
-        EXPECT_EQ(r->value("AFFIDABILITA").toInt(), 0);
-        EXPECT_EQ(r->value("TESSERATO").toString(), QStringLiteral("N"));
-        EXPECT_EQ(r->value("ABBONATO").toString(), QStringLiteral("N"));
-        EXPECT_TRUE(r->value("SIGLA").isNull()) << "a blank short code is stored as null";
-        EXPECT_TRUE(r->value("SALDOABBONAMENTO").toMoney().isZero());
-    }
+            db::Transaction tx(connessione(), {.readOnly = true});
+            const auto r = tx.selectOne("SELECT C.*, M.DESCRIZIONE AS COMUNE FROM CLIENTI C "
+                                        "LEFT JOIN COMUNI M ON M.CODICE = C.C_COMUNE WHERE C.NOMINATIVO = :N",
+                                        {{"N", conComune ? "NUOVO MILANESE" : "NUOVO ALTROVE"}});
+            ASSERT_TRUE(r);
+            EXPECT_EQ(r->value("COMUNE").toString(), conComune ? QStringLiteral("MILANO") : QString());
+            EXPECT_EQ(r->value("CAP").toString(), conComune ? QStringLiteral("20100") : QString());
+            EXPECT_EQ(r->value("ATTIVO").toString(), QStringLiteral("S"));
+            EXPECT_EQ(r->value("AFFIDABILITA").toInt(), 0);
+            EXPECT_EQ(r->value("TESSERATO").toString(), QStringLiteral("N"));
+            EXPECT_EQ(r->value("ABBONATO").toString(), QStringLiteral("N"));
+            EXPECT_TRUE(r->value("SIGLA").isNull()) << "a blank short code is stored as null";
+            EXPECT_TRUE(r->value("SALDOABBONAMENTO").toMoney().isZero());
+        }
+        EXPECT_TRUE(box().visti().isEmpty()) << box().testi().join('|').toStdString();
+    });
 }
 
 TEST_F(Clienti, PickingATownReplacesThePostalCodeWhileBrowsingNeverChangesIt)
@@ -230,6 +143,7 @@ TEST_F(Clienti, PickingATownReplacesThePostalCodeWhileBrowsingNeverChangesIt)
     esegui("UPDATE CLIENTI SET CAP = '00999' WHERE NOMINATIVO = 'ROSSI MARIO'");
     ASSERT_NO_FATAL_FAILURE(apri());
     ASSERT_TRUE(f->Clienti->posiziona("NOMINATIVO", "ROSSI MARIO"));
+    clicElenco(f->griglia());
     for (int i = 0; i < 3; ++i) {
         tasto(Qt::Key_Down);
         tasto(Qt::Key_Up);
@@ -237,24 +151,18 @@ TEST_F(Clienti, PickingATownReplacesThePostalCodeWhileBrowsingNeverChangesIt)
     EXPECT_EQ(leggi("SELECT LIST(CAP, ',') FROM (SELECT CAP FROM CLIENTI ORDER BY CODICE)").toString(),
               QStringLiteral("00999,20100,00199,20121"))
         << "browsing changes no postal code";
-    EXPECT_EQ(campo("CAP")->text(), QStringLiteral("00999"));
+    EXPECT_EQ(campo(f, "CAP")->text(), QStringLiteral("00999"));
 
     // A town added meanwhile shows in the drop-down, which reads the towns again.
     esegui("INSERT INTO COMUNI (DESCRIZIONE, SIGLAPROVINCIA, CAP) VALUES ('NAPOLI', 'NA', '80100')");
     tasto(Qt::Key_F2);
     ASSERT_EQ(f->Clienti->stato(), Dataset::Stato::Modifica);
-    svuota(campo("CAP"));
-    scrivi(campo("CAP"), QStringLiteral("11111"));
-    f->cmbComune()->showPopup();
-    int napoli = -1;
-    for (int r = 0; r < f->cmbComune()->count(); ++r)
-        if (f->cmbComune()->itemText(r) == QStringLiteral("NAPOLI"))
-            napoli = r;
-    ASSERT_GE(napoli, 0);
-    f->cmbComune()->hidePopup();
-    ASSERT_TRUE(f->cmbComune()->scegli(napoli));
+    svuota(campo(f, "CAP"));
+    scrivi(QStringLiteral("11111"));
+    ASSERT_TRUE(apriTendina(f->cmbComune()));
+    ASSERT_TRUE(scegliInTendina(f->cmbComune(), QStringLiteral("NAPOLI")));
     EXPECT_EQ(f->cmbComune()->currentText(), QStringLiteral("NAPOLI"));
-    EXPECT_EQ(campo("CAP")->text(), QStringLiteral("80100")) << "the picked town's code replaces the typed one";
+    EXPECT_EQ(campo(f, "CAP")->text(), QStringLiteral("80100")) << "the picked town's code replaces the typed one";
     tasto(Qt::Key_F5);
     ASSERT_EQ(f->Clienti->stato(), Dataset::Stato::Consultazione);
     EXPECT_EQ(leggi("SELECT C.CAP || ' ' || M.DESCRIZIONE FROM CLIENTI C JOIN COMUNI M ON M.CODICE = C.C_COMUNE "
@@ -265,7 +173,7 @@ TEST_F(Clienti, PickingATownReplacesThePostalCodeWhileBrowsingNeverChangesIt)
     // Browsing, a pick changes nothing.
     EXPECT_FALSE(f->cmbComune()->scegli(0));
     EXPECT_EQ(f->cmbComune()->currentText(), QStringLiteral("NAPOLI"));
-    EXPECT_EQ(campo("CAP")->text(), QStringLiteral("80100"));
+    EXPECT_EQ(campo(f, "CAP")->text(), QStringLiteral("80100"));
 }
 
 TEST_F(Clienti, EnterAppliesTheCriteriaAndDatiFiltratiShowsWhileTheyHold)
@@ -288,14 +196,14 @@ TEST_F(Clienti, EnterAppliesTheCriteriaAndDatiFiltratiShowsWhileTheyHold)
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.criterio.toStdString());
-        f->pagine()->setCurrentWidget(f->paginaElenco());
-        f->griglia()->setFocus();
+        clicPagina(f->pagine(), f->paginaElenco());
+        clicElenco(f->griglia());
         tasto(Qt::Key_F8);
         ASSERT_EQ(f->Clienti->stato(), Dataset::Stato::Ricerca);
         EXPECT_EQ(f->pagine()->currentWidget(), f->paginaDettagli());
-        EXPECT_EQ(colore(campo(c.colonna)), ColoriStato::perStato(Dataset::Stato::Ricerca));
-        mostra(campo(c.colonna));
-        scrivi(campo(c.colonna), c.criterio);
+        EXPECT_EQ(colore(campo(f, c.colonna)), ColoriStato::perStato(Dataset::Stato::Ricerca));
+        raggiungi(campo(f, c.colonna));
+        scrivi(c.criterio);
         tasto(Qt::Key_Return);
         ASSERT_EQ(f->Clienti->stato(), Dataset::Stato::Consultazione)
             << Messaggi::testiMostrati().join('|').toStdString();
@@ -303,7 +211,8 @@ TEST_F(Clienti, EnterAppliesTheCriteriaAndDatiFiltratiShowsWhileTheyHold)
         EXPECT_EQ(nomiInElenco(), c.attesi);
         // Emptied again for the next case, as the user would.
         tasto(Qt::Key_F8);
-        svuota(campo(c.colonna));
+        raggiungi(campo(f, c.colonna));
+        svuota(campo(f, c.colonna));
         tasto(Qt::Key_Return);
         EXPECT_FALSE(filtroVisibile());
         EXPECT_EQ(nomiInElenco().size(), 5);
@@ -313,8 +222,8 @@ TEST_F(Clienti, EnterAppliesTheCriteriaAndDatiFiltratiShowsWhileTheyHold)
 
     // A criterion that cannot be read keeps the search open with its message.
     tasto(Qt::Key_F8);
-    mostra(campo("SALDO"));
-    scrivi(campo("SALDO"), QStringLiteral("tanto"));
+    raggiungi(campo(f, "SALDO"));
+    scrivi(QStringLiteral("tanto"));
     tasto(Qt::Key_Return);
     EXPECT_EQ(f->Clienti->stato(), Dataset::Stato::Ricerca);
     EXPECT_EQ(Messaggi::testiMostrati(), QStringList{"Valore non valido per la ricerca: tanto"});
@@ -322,10 +231,11 @@ TEST_F(Clienti, EnterAppliesTheCriteriaAndDatiFiltratiShowsWhileTheyHold)
     // The amounts the database keeps take criteria, never values.
     tasto(Qt::Key_F6);
     tasto(Qt::Key_F2);
-    EXPECT_EQ(colore(campo("SALDO")), ColoriStato::solaLettura());
-    const QString saldo = campo("SALDO")->text();
-    scrivi(campo("SALDO"), QStringLiteral("99"));
-    EXPECT_EQ(campo("SALDO")->text(), saldo);
+    EXPECT_EQ(colore(campo(f, "SALDO")), ColoriStato::solaLettura());
+    const QString saldo = campo(f, "SALDO")->text();
+    raggiungi(campo(f, "SALDO"));
+    scrivi(QStringLiteral("99"));
+    EXPECT_EQ(campo(f, "SALDO")->text(), saldo);
     EXPECT_FALSE(f->Clienti->modificato("SALDO"));
     tasto(Qt::Key_F6);
 }
@@ -341,12 +251,12 @@ TEST_F(Clienti, ClickingATitleOrdersByItAndAgainReverses)
     EXPECT_EQ(nomiInElenco(), perNome);
 
     clicTitolo(f->griglia(), 1);
-    EXPECT_EQ(colonna(f->griglia(), 1),
+    EXPECT_EQ(colonnaElenco(f->griglia(), 1),
               (QStringList{"CORSO ITALIA 5", "PIAZZA DANTE 2", "VIA ROMA 1", "VIA VERDI 9", "VIALE VENETO 3"}));
     EXPECT_EQ(f->griglia()->model()->headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(),
               ColoriStato::titoloOrdine());
     clicTitolo(f->griglia(), 1);
-    EXPECT_EQ(colonna(f->griglia(), 1).first(), QStringLiteral("VIALE VENETO 3"));
+    EXPECT_EQ(colonnaElenco(f->griglia(), 1).first(), QStringLiteral("VIALE VENETO 3"));
 }
 
 TEST_F(Clienti, TheListLayoutFileIsWrittenAtCloseAndReadOnlyWhenSound)
@@ -366,24 +276,21 @@ TEST_F(Clienti, TheListLayoutFileIsWrittenAtCloseAndReadOnlyWhenSound)
         {"unknown column", QByteArray("INDIRIZZO=WIDTH=120\nPIPPO=WIDTH=10\n"), progetto},
         {"stray text", QByteArray("INDIRIZZO=LARGO=120\n"), progetto},
     };
-    const QString percorso = programma->percorso(QStringLiteral("Clienti.grd"));
+    const QString grd = percorso(QStringLiteral("Clienti.grd"));
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
-        QFile::remove(percorso);
+        QFile::remove(grd);
         if (c.file) {
-            QFile file(percorso);
+            QFile file(grd);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(*c.file);
         }
         ASSERT_NO_FATAL_FAILURE(apri());
-        QStringList titoli;
-        for (int i = 0; i < f->griglia()->model()->columnCount(); ++i)
-            titoli << f->griglia()->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
-        EXPECT_EQ(titoli, c.titoli);
+        EXPECT_EQ(titoli(f->griglia()), c.titoli);
         const QStringList layout = f->griglia()->layout();
         ASSERT_NO_FATAL_FAILURE(chiudi());
 
-        QFile file(percorso);
+        QFile file(grd);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts), layout)
             << "the layout on screen is written at close";
@@ -395,9 +302,9 @@ TEST_F(Clienti, TheListLayoutFileIsWrittenAtCloseAndReadOnlyWhenSound)
 
     // A layout moved by the user comes back as it was left.
     ASSERT_NO_FATAL_FAILURE(chiudi());
-    QFile::remove(percorso);
+    QFile::remove(grd);
     {
-        QFile file(percorso);
+        QFile file(grd);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("NOTEBREVI=WIDTH=77\nINDIRIZZO=WIDTH=120\nNOMINATIVO=WIDTH=200\n");
     }
@@ -432,12 +339,12 @@ TEST_F(Clienti, ThePrivacyPageHidesTheSavedCustomerUntilAnotherPageIsChosen)
         SCOPED_TRACE(c.nome);
         esegui(QStringLiteral("UPDATE VALORIDEFAULT SET PRIVACY = '%1'").arg(QLatin1String(c.privacy)));
         m->sessione().ClientiModificati = false;
-        clicPagina(f->paginaElenco());
-        f->griglia()->setFocus();
+        clicPagina(f->pagine(), f->paginaElenco());
+        clicElenco(f->griglia());
         tasto(c.tasto);
         ASSERT_EQ(f->pagine()->currentWidget(), f->paginaDettagli());
         if (c.tasto != Qt::Key_F4)
-            scrivi(campo("NOMINATIVO"), QStringLiteral("X"));
+            scriviIn(campo(f, "NOMINATIVO"), QStringLiteral("X"));
         else
             Messaggi::accodaRisposta(Messaggi::Risposta::Ok);
         tasto(Qt::Key_F5);
@@ -451,12 +358,12 @@ TEST_F(Clienti, ThePrivacyPageHidesTheSavedCustomerUntilAnotherPageIsChosen)
     // Any other page brings the data back and the privacy page goes.
     for (QWidget* pagina : {f->paginaContabilita(), f->paginaDettagli(), f->paginaMagazzino()}) {
         esegui("UPDATE VALORIDEFAULT SET PRIVACY = 'S'");
-        clicPagina(f->paginaElenco());
-        f->griglia()->setFocus();
+        clicPagina(f->pagine(), f->paginaElenco());
+        clicElenco(f->griglia());
         tasto(Qt::Key_F2);
         tasto(Qt::Key_F5);
         ASSERT_EQ(f->pagine()->currentWidget(), f->paginaPrivacy());
-        clicPagina(pagina);
+        clicPagina(f->pagine(), pagina);
         EXPECT_EQ(f->pagine()->currentWidget(), pagina);
         EXPECT_FALSE(f->pagine()->isTabVisible(privacy));
     }
@@ -470,28 +377,36 @@ TEST_F(Clienti, CtrlCCopiesTheAddressOnlyWhileBrowsingARow)
     const QString indirizzo = QStringLiteral("ROSSI MARIO VIA ROMA 1 00100 ROMA (RM)");
 
     // From the list, from a field of the details, from the incremental search box.
-    for (QWidget* dove : std::initializer_list<QWidget*>{f->griglia(), campo("INDIRIZZO"), f->ricercaIncrementale()}) {
+    for (QWidget* dove :
+         std::initializer_list<QWidget*>{f->griglia(), campo(f, "INDIRIZZO"), f->ricercaIncrementale()}) {
         SCOPED_TRACE(dove->metaObject()->className());
         appunti->setText(QStringLiteral("prima"));
-        if (dove != f->griglia())
-            f->pagine()->setCurrentWidget(f->paginaDettagli());
-        dove->setFocus();
-        QTest::keyClick(dove, Qt::Key_C, Qt::ControlModifier);
+        if (dove == f->griglia()) {
+            clicElenco(f->griglia());
+        } else {
+            if (f->pagine()->currentWidget() != f->paginaDettagli())
+                clicPagina(f->pagine(), f->paginaDettagli());
+            clic(dove);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), dove);
+        tasto(Qt::Key_C, Qt::ControlModifier);
         EXPECT_EQ(appunti->text(), indirizzo);
     }
 
     // A customer without a town still reads well.
     ASSERT_TRUE(f->Clienti->posiziona("NOMINATIVO", NomeInsidioso));
-    QTest::keyClick(f->griglia(), Qt::Key_C, Qt::ControlModifier);
+    clicPagina(f->pagine(), f->paginaElenco());
+    clicElenco(f->griglia());
+    tasto(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(appunti->text(), NomeInsidioso + QStringLiteral(" PIAZZA DANTE 2   ()"));
 
     // While editing, Ctrl+C is the field's own copy.
     ASSERT_TRUE(f->Clienti->posiziona("NOMINATIVO", "ROSSI MARIO"));
-    f->griglia()->setFocus();
+    clicElenco(f->griglia());
     tasto(Qt::Key_F2);
-    campo("INDIRIZZO")->setFocus();
-    campo("INDIRIZZO")->selectAll();
-    QTest::keyClick(campo("INDIRIZZO"), Qt::Key_C, Qt::ControlModifier);
+    raggiungi(campo(f, "INDIRIZZO"));
+    campo(f, "INDIRIZZO")->selectAll();
+    tasto(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(appunti->text(), QStringLiteral("VIA ROMA 1"));
     tasto(Qt::Key_F6);
 
@@ -500,10 +415,10 @@ TEST_F(Clienti, CtrlCCopiesTheAddressOnlyWhileBrowsingARow)
     f->Clienti->impostaCriterio("NOMINATIVO", "NESSUNO");
     f->Clienti->applicaRicerca();
     ASSERT_TRUE(f->Clienti->vuoto());
-    f->pagine()->setCurrentWidget(f->paginaElenco());
+    clicPagina(f->pagine(), f->paginaElenco());
     appunti->setText(QStringLiteral("prima"));
-    f->griglia()->setFocus();
-    QTest::keyClick(f->griglia(), Qt::Key_C, Qt::ControlModifier);
+    clicElenco(f->griglia());
+    tasto(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(appunti->text(), QStringLiteral("prima"));
 }
 
@@ -530,9 +445,9 @@ TEST_F(Clienti, TheIncrementalSearchBoxLandsOnTheFirstRowBeginningWithTheText)
         if (f->Clienti->colonnaOrdine() != QLatin1String(c.ordine))
             clicTitolo(f->griglia(), QString::fromLatin1(c.ordine) == "NOMINATIVO" ? 0 : 1);
         f->Clienti->primo();
-        box->setFocus();
+        clic(box);
         box->clear();
-        scrivi(box, c.testo);
+        scrivi(c.testo);
         EXPECT_EQ(box->text(), c.testo.toUpper());
         EXPECT_EQ(f->Clienti->valore("NOMINATIVO").toString(), c.atteso);
         EXPECT_EQ(f->griglia()->currentIndex().row(), f->Clienti->rigaCorrente()) << "the list shows the row";
@@ -547,11 +462,9 @@ TEST_F(Clienti, TheIncrementalSearchBoxLandsOnTheFirstRowBeginningWithTheText)
 class MovimentiClienti : public Clienti
 {
 protected:
-    void SetUp() override
+    void allestisci() override
     {
-        ASSERT_NO_FATAL_FAILURE(Clienti::SetUp());
-        if (IsSkipped())
-            return;
+        ASSERT_NO_FATAL_FAILURE(Clienti::allestisci());
         esegui("INSERT INTO CATEGORIE (DESCRIZIONE) VALUES ('ABBIGLIAMENTO')");
         esegui("INSERT INTO CATEGORIE (DESCRIZIONE) VALUES ('ACCESSORI')");
         esegui("INSERT INTO ARTICOLI (CODICE, SIGLA, DESCRIZIONE, C_CATEGORIA) VALUES "
@@ -583,18 +496,7 @@ protected:
                {{"ARTICOLO", articolo}, {"MISURA", misura}, {"TOTALE", totale}, {"CODICE", codice}});
     }
     // The movements list as it reads on screen, one text per row.
-    QStringList movimenti() const
-    {
-        QStringList righe;
-        GrigliaDati* g = f->grigliaMovimenti();
-        for (int r = 0; r < g->model()->rowCount(); ++r) {
-            QStringList celle;
-            for (int c = 0; c < g->model()->columnCount(); ++c)
-                celle << g->model()->index(r, c).data().toString();
-            righe << celle.join('|');
-        }
-        return righe;
-    }
+    QStringList movimenti() const { return righeElenco(f->grigliaMovimenti()); }
 };
 
 const QString Carico = QStringLiteral("101|10/03/2004|C|MAGXL|MAGLIA XL|ABBIGLIAMENTO|50,00|");
@@ -604,7 +506,7 @@ TEST_F(MovimentiClienti, TheMagazzinoPageShowsTheCustomersMovementsOfTheWorkingY
 {
     ASSERT_NO_FATAL_FAILURE(apri());
     ASSERT_TRUE(f->Clienti->posiziona("NOMINATIVO", "ROSSI MARIO"));
-    clicPagina(f->paginaMagazzino());
+    clicPagina(f->pagine(), f->paginaMagazzino());
     QStringList titoli;
     for (int c = 0; c < f->grigliaMovimenti()->model()->columnCount(); ++c)
         titoli << f->grigliaMovimenti()->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
@@ -634,7 +536,7 @@ TEST_F(MovimentiClienti, CriteriaTypedOnTheMagazzinoPageRestrictTheMovements)
 {
     ASSERT_NO_FATAL_FAILURE(apri());
     ASSERT_TRUE(f->Clienti->posiziona("NOMINATIVO", "ROSSI MARIO"));
-    clicPagina(f->paginaMagazzino());
+    clicPagina(f->pagine(), f->paginaMagazzino());
     const struct
     {
         const char* colonna;
@@ -651,15 +553,14 @@ TEST_F(MovimentiClienti, CriteriaTypedOnTheMagazzinoPageRestrictTheMovements)
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.criterio.toStdString());
-        f->grigliaMovimenti()->setFocus();
+        clicElenco(f->grigliaMovimenti());
         tasto(Qt::Key_F8);
         ASSERT_EQ(f->MovimentiArt->stato(), Dataset::Stato::Ricerca);
         EXPECT_EQ(f->Clienti->stato(), Dataset::Stato::Consultazione) << "F8 on this page searches the movements";
         EXPECT_EQ(f->pagine()->currentWidget(), f->paginaMagazzino());
-        CampoTesto* box = campo(c.colonna);
+        CampoTesto* box = campo(f, c.colonna);
         EXPECT_EQ(colore(box), ColoriStato::perStato(Dataset::Stato::Ricerca));
-        box->setFocus();
-        scrivi(box, c.criterio);
+        scriviIn(box, c.criterio);
         tasto(Qt::Key_Return);
         ASSERT_EQ(f->MovimentiArt->stato(), Dataset::Stato::Consultazione)
             << Messaggi::testiMostrati().join('|').toStdString();
@@ -674,12 +575,12 @@ TEST_F(MovimentiClienti, CriteriaTypedOnTheMagazzinoPageRestrictTheMovements)
     }
 
     // Leaving the page abandons a search begun there; the customers' keys work again elsewhere.
-    f->grigliaMovimenti()->setFocus();
+    clicElenco(f->grigliaMovimenti());
     tasto(Qt::Key_F8);
     ASSERT_EQ(f->MovimentiArt->stato(), Dataset::Stato::Ricerca);
-    clicPagina(f->paginaElenco());
+    clicPagina(f->pagine(), f->paginaElenco());
     EXPECT_NE(f->MovimentiArt->stato(), Dataset::Stato::Ricerca);
-    f->griglia()->setFocus();
+    clicElenco(f->griglia());
     tasto(Qt::Key_F8);
     EXPECT_EQ(f->Clienti->stato(), Dataset::Stato::Ricerca);
 }
@@ -689,17 +590,17 @@ TEST_F(MovimentiClienti, TheMovementsAreReadOnlyWhileTheirPageShows)
     ASSERT_NO_FATAL_FAILURE(apri());
     ASSERT_TRUE(f->Clienti->posiziona("NOMINATIVO", "ROSSI MARIO"));
     EXPECT_FALSE(f->MovimentiArt->aperto()) << "nothing read while the list shows";
-    clicPagina(f->paginaMagazzino());
+    clicPagina(f->pagine(), f->paginaMagazzino());
     EXPECT_EQ(movimenti(), (QStringList{Carico, Scarico}));
 
     // Moving through the customers with the page hidden reads nothing; the page reads the current one's.
-    clicPagina(f->paginaElenco());
+    clicPagina(f->pagine(), f->paginaElenco());
     EXPECT_FALSE(f->MovimentiArt->aperto());
     for (const char* nome : {"BIANCHI LUCA", "VERDI GIUSEPPE"}) {
         ASSERT_TRUE(f->Clienti->posiziona("NOMINATIVO", nome));
         EXPECT_FALSE(f->MovimentiArt->aperto()) << nome;
     }
-    clicPagina(f->paginaMagazzino());
+    clicPagina(f->pagine(), f->paginaMagazzino());
     EXPECT_EQ(movimenti(), QStringList{"103|12/03/2004|S|MAGXL|MAGLIA XL|ABBIGLIAMENTO|9,00|"});
 }
 

@@ -4,37 +4,25 @@
 #include "CampoTesto.h"
 #include "Dataset.h"
 #include "GrigliaDati.h"
-#include "ProvaArchivio.h"
+#include "ProvaFinestre.h"
 
 #include <QAbstractButton>
 
 namespace {
 
-class SpeseSconti : public ProvaArchivio
+class SpeseSconti : public ProvaFinestre
 {
 protected:
-    void SetUp() override
-    {
-        ProvaArchivio::SetUp();
-        if (IsSkipped())
-            return;
-        ASSERT_NO_FATAL_FAILURE(avvia());
-    }
     void apriFinestra()
     {
         f = apri<TfrmSpeseSconti>("Fatturazione", "Spese/Sconti");
         ASSERT_TRUE(f);
-        f->griglia()->setFocus();
     }
-    CampoTesto* campo(const char* colonna) { return f->findChild<CampoTesto*>(QString::fromLatin1(colonna)); }
-    QAbstractButton* voce(const char* colonna, int i)
-    {
-        return f->findChild<CampoRadio*>(QString::fromLatin1(colonna))->pulsante(i);
-    }
+    QAbstractButton* voce(const char* colonna, int i) { return campo<CampoRadio>(f, colonna)->pulsante(i); }
     // DESCRIZIONE, SPESASCONTO, TIPO, PERCENTUALE and VALORE of a row, nulls shown as such.
     QStringList riga(int codice)
     {
-        db::Transaction tx(m->sessione().connessione(), {.readOnly = true});
+        db::Transaction tx(connessione(), {.readOnly = true});
         const auto r = tx.selectOne(QStringLiteral("SELECT DESCRIZIONE, SPESASCONTO, TIPO, PERCENTUALE, VALORE "
                                                    "FROM SPESESCONTI WHERE CODICE = :C"),
                                     {{"C", codice}});
@@ -47,23 +35,26 @@ protected:
     TfrmSpeseSconti* f = nullptr;
 };
 
+// As main() runs the program: the keys work where the program leaves the focus.
 TEST_F(SpeseSconti, ANewRowIsAPercentageChargeOfZeroAndBlanksAreStoredAsNull)
 {
-    ASSERT_NO_FATAL_FAILURE(apriFinestra());
-    tasto(Qt::Key_F3);
-    EXPECT_TRUE(voce("SPESASCONTO", 0)->isChecked()) << "Spesa";
-    EXPECT_TRUE(voce("TIPO", 0)->isChecked()) << "Percentuale";
-    EXPECT_EQ(campo("PERCENTUALE")->text(), QStringLiteral("0"));
-    EXPECT_EQ(campo("VALORE")->text(), QStringLiteral("0,00"));
+    comeMain([&] {
+        ASSERT_NO_FATAL_FAILURE(apriFinestra());
+        tasto(Qt::Key_F3);
+        EXPECT_TRUE(voce("SPESASCONTO", 0)->isChecked()) << "Spesa";
+        EXPECT_TRUE(voce("TIPO", 0)->isChecked()) << "Percentuale";
+        EXPECT_EQ(campo(f, "PERCENTUALE")->text(), QStringLiteral("0"));
+        EXPECT_EQ(campo(f, "VALORE")->text(), QStringLiteral("0,00"));
 
-    scrivi(campo("DESCRIZIONE"), QStringLiteral("trasporto"));
-    svuota(campo("DESCRIZIONE"));
-    svuota(campo("PERCENTUALE"));
-    tasto(Qt::Key_F5);
-    ASSERT_EQ(f->SpeseSconti->stato(), Dataset::Stato::Consultazione)
-        << Messaggi::testiMostrati().join('|').toStdString();
-    EXPECT_EQ(riga(leggi("SELECT GEN_ID(GEN_SPESESCONTI, 0) FROM RDB$DATABASE").toInt()),
-              (QStringList{"<null>", "S", "P", "<null>", "0"}));
+        scriviIn(campo(f, "DESCRIZIONE"), QStringLiteral("trasporto"));
+        svuota(campo(f, "DESCRIZIONE"));
+        svuota(campo(f, "PERCENTUALE"));
+        tasto(Qt::Key_F5);
+        ASSERT_EQ(f->SpeseSconti->stato(), Dataset::Stato::Consultazione) << box().testi().join('|').toStdString();
+        EXPECT_EQ(riga(leggi("SELECT GEN_ID(GEN_SPESESCONTI, 0) FROM RDB$DATABASE").toInt()),
+                  (QStringList{"<null>", "S", "P", "<null>", "0"}));
+        EXPECT_TRUE(box().visti().isEmpty()) << box().testi().join('|').toStdString();
+    });
 }
 
 TEST_F(SpeseSconti, TheRadiosChooseOnlyWhileEditing)
@@ -80,8 +71,8 @@ TEST_F(SpeseSconti, TheRadiosChooseOnlyWhileEditing)
     tasto(Qt::Key_F2);
     clic(voce("SPESASCONTO", 1));
     clic(voce("TIPO", 1));
-    svuota(campo("VALORE"));
-    scrivi(campo("VALORE"), QStringLiteral("2,50"));
+    svuota(campo(f, "VALORE"));
+    scrivi(QStringLiteral("2,50"));
     tasto(Qt::Key_F5);
     ASSERT_EQ(f->SpeseSconti->stato(), Dataset::Stato::Consultazione)
         << Messaggi::testiMostrati().join('|').toStdString();

@@ -1,10 +1,9 @@
 // The main window as a clerk meets it: what the navigator offers, where windows open, what closing says.
 #include "AreaFinestre.h"
 #include "BarraNavigazione.h"
-#include "BoxDaTastiera.h"
 #include "Dataset.h"
 #include "FinestraElencoDettagli.h"
-#include "ProvaArchivio.h"
+#include "ProvaFinestre.h"
 
 #include <QDir>
 #include <QListWidget>
@@ -12,16 +11,9 @@
 
 namespace {
 
-class FinestraPrincipale : public ProvaArchivio
+class FinestraPrincipale : public ProvaFinestre
 {
 protected:
-    void SetUp() override
-    {
-        ProvaArchivio::SetUp();
-        if (IsSkipped())
-            return;
-        ASSERT_NO_FATAL_FAILURE(avvia());
-    }
     QListWidgetItem* voceNavigatore(const QString& gruppo, const QString& voce)
     {
         BarraNavigazione* n = m->Outlook();
@@ -36,6 +28,7 @@ protected:
 
 TEST_F(FinestraPrincipale, NavigatorItemsAreUsableExactlyWhenTheirMenuEntryIs)
 {
+    ASSERT_NO_FATAL_FAILURE(avvia());
     int disattivate = 0;
     BarraNavigazione* n = m->Outlook();
     for (int g = 0; g < n->numeroGruppi(); ++g) {
@@ -54,14 +47,12 @@ TEST_F(FinestraPrincipale, NavigatorItemsAreUsableExactlyWhenTheirMenuEntryIs)
 
 TEST_F(FinestraPrincipale, WindowsOpenInsideTheWindowArea)
 {
+    ASSERT_NO_FATAL_FAILURE(avvia());
     m->resize(900, 650);
     QApplication::processEvents();
-    const QList<std::pair<const char*, const char*>> voci = {{"Archivi", "Comuni"},
-                                                             {"Archivi", "Esercizi"},
-                                                             {"Magazzino +", "Famiglie"},
-                                                             {"Magazzino +", "Unità misura"},
-                                                             {"Fatturazione", "Causali"},
-                                                             {"Fatturazione", "Porti"}};
+    const QList<std::pair<const char*, const char*>> voci = {
+        {"Archivi", "Comuni"},           {"Archivi", "Esercizi"},     {"Magazzino +", "Famiglie"},
+        {"Magazzino +", "Unità misura"}, {"Fatturazione", "Causali"}, {"Fatturazione", "Porti"}};
     for (const auto& [menu, voce] : voci) {
         QAction* a = m->azione(QString::fromUtf8(menu), QString::fromUtf8(voce));
         ASSERT_TRUE(a && a->isEnabled()) << voce;
@@ -69,27 +60,30 @@ TEST_F(FinestraPrincipale, WindowsOpenInsideTheWindowArea)
     }
     const QRect area = m->areaFinestre()->viewport()->rect();
     for (QMdiSubWindow* sub : m->areaFinestre()->subWindowList())
-        EXPECT_TRUE(area.contains(sub->geometry())) << sub->windowTitle().toStdString() << " at "
-                                                    << sub->geometry().x() << "," << sub->geometry().y();
+        EXPECT_TRUE(area.contains(sub->geometry()))
+            << sub->windowTitle().toStdString() << " at " << sub->geometry().x() << "," << sub->geometry().y();
 }
 
+// As main() runs the program, closed by the clerk: the real message box.
 TEST_F(FinestraPrincipale, ASettingsFileThatCannotBeWrittenIsSaidAtClose)
 {
     // A folder where the settings file should be: no user, not even the administrator, can write it.
+    prepara();
     ASSERT_TRUE(QDir(programma->cartella.path()).mkdir(QStringLiteral("Opzioni.INI")));
-    BoxDaTastiera box;
-    m->close();
-    ASSERT_EQ(box.visti().size(), 1);
-    EXPECT_EQ(box.visti().first().icona, QMessageBox::Critical);
-    EXPECT_TRUE(box.visti().first().testo.contains(QStringLiteral("Opzioni.INI")))
-        << box.visti().first().testo.toStdString();
-    EXPECT_TRUE(box.visti().first().testo.contains(QStringLiteral("esercizio")));
+    const int uscita = comeMain([] {});
+    EXPECT_EQ(uscita, 0) << "the program ends all the same";
+    ASSERT_EQ(box().visti().size(), 1);
+    EXPECT_EQ(box().visti().first().icona, QMessageBox::Critical);
+    EXPECT_TRUE(box().visti().first().testo.contains(QStringLiteral("Opzioni.INI")))
+        << box().visti().first().testo.toStdString();
+    EXPECT_TRUE(box().visti().first().testo.contains(QStringLiteral("esercizio")));
 }
 
 // Clicking the navigator item of a window already open and active brings the keyboard back to the window: the
 // next F3 inserts, as it does after the first click.
 TEST_F(FinestraPrincipale, ANavigatorItemClickedAgainGivesTheKeysBackToItsWindow)
 {
+    ASSERT_NO_FATAL_FAILURE(avvia());
     QListWidgetItem* voce = voceNavigatore("Archivi", "Clienti");
     ASSERT_TRUE(voce);
     QListWidget* elenco = voce->listWidget();

@@ -1,30 +1,17 @@
-#include "AreaFinestre.h"
 #include "BarraNavigazione.h"
 #include "ControlloChiusura.h"
 #include "FileIni.h"
-#include "Messaggi.h"
-#include "Modale.h"
-#include "ProgrammaDiProva.h"
-#include "Sessione.h"
-#include "TestDatabase.h"
-#include "TfrmMaster.h"
-#include "TfrmSelezioneAnno.h"
 #include "GrigliaDati.h"
-#include "Transaction.h"
+#include "Modale.h"
+#include "ProvaFinestre.h"
+#include "TfrmSelezioneAnno.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QDate>
-#include <QDialog>
-#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QStatusBar>
-#include <QTableView>
-#include <QTemporaryDir>
-#include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -44,7 +31,8 @@ public:
     bool FormCloseQuery() override
     {
         if (!chiudibile)
-            Messaggi::avviso(this, QStringLiteral("Per chiudere la finestra è necessario completare l'operazione in corso"));
+            Messaggi::avviso(this,
+                             QStringLiteral("Per chiudere la finestra è necessario completare l'operazione in corso"));
         return chiudibile;
     }
     void closeEvent(QCloseEvent* e) override
@@ -66,25 +54,16 @@ public:
     static inline int vive = 0;
 };
 
-using Programma = ProgrammaDiProva;
-
-class MainWindow : public ::testing::Test
+// The main window with commands of its own: modal windows are counted and accepted without a loop.
+class MainWindow : public ProvaFinestre
 {
 protected:
-    void SetUp() override
+    void allestisci() override
     {
-        if (TestDatabase::serverMode())
-            GTEST_SKIP() << "windows are tested on the embedded database";
-        Messaggi::registra(true);
-        Modale::impostaGestore([this](QDialog* d) {
+        Modale::impostaGestore([this](QDialog*) {
             ++modaliMostrate;
-            return azioneModale ? azioneModale(d) : int(QDialog::Accepted);
+            return int(QDialog::Accepted);
         });
-    }
-    void TearDown() override
-    {
-        Modale::impostaGestore({});
-        Messaggi::registra(false);
     }
     static Comando comando(const QString& menu, const QString& voce, Comando::Modo modo)
     {
@@ -95,13 +74,11 @@ protected:
         return c;
     }
     int modaliMostrate = 0;
-    std::function<int(QDialog*)> azioneModale;
 };
 
 TEST_F(MainWindow, DispatcherOpensEachKindOfWindowAsItsMenuEntrySays)
 {
-    Programma programma;
-    auto m = programma.avvia();
+    ASSERT_NO_FATAL_FAILURE(avvia());
     int modiCambiati = 0;
 
     auto figlia = comando("Archivi", "Comuni", Comando::Modo::Figlia);
@@ -163,7 +140,7 @@ TEST_F(MainWindow, DispatcherOpensEachKindOfWindowAsItsMenuEntrySays)
     EXPECT_EQ(FintaModale::vive, 0);
     EXPECT_EQ(genitoreModale, nullptr);
     m->azione("Magazzino +", "Movimenti Rapidi")->trigger();
-    EXPECT_EQ(genitorePosseduta, m.get());
+    EXPECT_EQ(genitorePosseduta, m);
     EXPECT_EQ(FintaModale::vive, 0);
 
     // The tool window lasts and stays on top.
@@ -192,8 +169,7 @@ TEST_F(MainWindow, DispatcherOpensEachKindOfWindowAsItsMenuEntrySays)
 
 TEST_F(MainWindow, EntriesWithoutTheirWindowArePresentAndDisabled)
 {
-    Programma programma;
-    auto m = programma.avvia();
+    ASSERT_NO_FATAL_FAILURE(avvia());
     QAction* ddt = m->azione("Fatturazione", "DDT");
     ASSERT_TRUE(ddt);
     EXPECT_FALSE(ddt->isEnabled());
@@ -204,8 +180,7 @@ TEST_F(MainWindow, EntriesWithoutTheirWindowArePresentAndDisabled)
 
 TEST_F(MainWindow, CommandsAreIgnoredWhileAnotherRunsAndTheGuardClearsOnFailure)
 {
-    Programma programma;
-    auto m = programma.avvia();
+    ASSERT_NO_FATAL_FAILURE(avvia());
     int aperture = 0;
     auto c = comando("Archivi", "Comuni", Comando::Modo::Azione);
     c.azione = [&] {
@@ -243,8 +218,7 @@ TEST_F(MainWindow, CommandsAreIgnoredWhileAnotherRunsAndTheGuardClearsOnFailure)
 TEST_F(MainWindow, ClosedCommandsAreRefusedWithAChildOpenAndTheYearIsReadAgainAllTheSame)
 {
     const int anno = QDate::currentDate().year();
-    Programma programma({anno - 1, anno});
-    auto m = programma.avvia();
+    ASSERT_NO_FATAL_FAILURE(avvia({anno - 1, anno}));
     ASSERT_EQ(m->sessione().AnnoEsercizio(), anno);
     auto c = comando("Archivi", "Comuni", Comando::Modo::Figlia);
     c.crea = [](QWidget*) { return new Finta("Comuni"); };
@@ -259,45 +233,45 @@ TEST_F(MainWindow, ClosedCommandsAreRefusedWithAChildOpenAndTheYearIsReadAgainAl
     EXPECT_EQ(m->sessione().AnnoEsercizio(), anno - 1);
 }
 
+// The window really modal, worked with the keys where it leaves the focus.
 TEST_F(MainWindow, YearSelectionTakesTheRowUnderTheCursorHoweverItCloses)
 {
+    Modale::impostaGestore({});
     const int anno = QDate::currentDate().year();
-    Programma programma({anno - 2, anno - 1, anno});
-    auto m = programma.avvia();
+    ASSERT_NO_FATAL_FAILURE(avvia({anno - 2, anno - 1, anno}));
     EXPECT_EQ(m->statoEsercizio()->text(), QStringLiteral("Esercizio : %1").arg(anno));
 
-    azioneModale = [&](QDialog* d) {
-        auto* frm = qobject_cast<TfrmSelezioneAnno*>(d);
-        EXPECT_TRUE(frm);
-        QWidget* griglia = frm->griglia();
-        griglia->setFocus();
-        QTest::keyClick(griglia, Qt::Key_Up);
+    const auto selezione = [this](const std::function<void(TfrmSelezioneAnno*)>& lavoro) {
+        EXPECT_EQ(
+            conFinestra<TfrmSelezioneAnno>([this] { m->azione("Strumenti", "Selez. Esercizio")->trigger(); }, lavoro),
+            1);
+    };
+    selezione([&](TfrmSelezioneAnno* frm) {
+        ASSERT_TRUE(fuocoIn(frm->griglia()));
+        tasto(Qt::Key_Up);
         // The status bar follows the cursor at once.
         EXPECT_EQ(m->statoEsercizio()->text(), QStringLiteral("Esercizio : %1").arg(anno - 1));
-        QTest::keyClick(griglia, Qt::Key_Up);
-        return int(QDialog::Rejected); // the window's close button
-    };
-    m->azione("Strumenti", "Selez. Esercizio")->trigger();
+        tasto(Qt::Key_Up);
+        frm->close(); // the window's close button
+        EXPECT_EQ(frm->result(), int(QDialog::Rejected));
+    });
     EXPECT_EQ(m->sessione().AnnoEsercizio(), anno - 2);
     EXPECT_EQ(m->statoEsercizio()->text(), QStringLiteral("Esercizio : %1").arg(anno - 2));
 
     // Enter in the grid selects.
-    azioneModale = [&](QDialog* d) {
-        auto* frm = qobject_cast<TfrmSelezioneAnno*>(d);
-        frm->show();
-        QTest::keyClick(frm->griglia(), Qt::Key_Down);
-        QTest::keyClick(frm->griglia(), Qt::Key_Return);
+    selezione([&](TfrmSelezioneAnno* frm) {
+        ASSERT_TRUE(fuocoIn(frm->griglia()));
+        tasto(Qt::Key_Down);
+        tasto(Qt::Key_Return);
+        EXPECT_FALSE(frm->isVisible());
         EXPECT_EQ(frm->result(), int(QDialog::Accepted));
-        return frm->result();
-    };
-    m->azione("Strumenti", "Selez. Esercizio")->trigger();
+    });
     EXPECT_EQ(m->sessione().AnnoEsercizio(), anno - 1);
 }
 
 TEST_F(MainWindow, NavigatorItemsRunTheMenuCommandOfTheSameCaption)
 {
-    Programma programma;
-    auto m = programma.avvia();
+    ASSERT_NO_FATAL_FAILURE(avvia());
     int clienti = 0;
     auto c = comando("Archivi", "Clienti", Comando::Modo::Azione);
     c.azione = [&] { ++clienti; };
@@ -310,9 +284,9 @@ TEST_F(MainWindow, NavigatorItemsRunTheMenuCommandOfTheSameCaption)
         const char* voce;
         int attese;
     } casi[] = {
-        {"Archivi", "Clienti", 1},   // the accelerator in the menu caption is ignored
-        {"&archivi", "Clienti", 1},  // group: case and accelerators ignored
-        {"Archivi", "clienti", 0},   // item: compared exactly
+        {"Archivi", "Clienti", 1},  // the accelerator in the menu caption is ignored
+        {"&archivi", "Clienti", 1}, // group: case and accelerators ignored
+        {"Archivi", "clienti", 0},  // item: compared exactly
         {"Fatturazione", "Clienti", 0},
     };
     for (const auto& caso : casi) {
@@ -331,8 +305,7 @@ TEST_F(MainWindow, NavigatorItemsRunTheMenuCommandOfTheSameCaption)
 
 TEST_F(MainWindow, DoubleClickOnTheStatusBarOrHelpPanelTogglesTheHelpPanel)
 {
-    Programma programma;
-    auto m = programma.avvia();
+    ASSERT_NO_FATAL_FAILURE(avvia());
     ASSERT_EQ(m->pnlHelp()->height(), 24);
     QTest::mouseDClick(m->statoEsercizio(), Qt::LeftButton);
     EXPECT_EQ(m->pnlHelp()->height(), 6);
@@ -344,20 +317,18 @@ TEST_F(MainWindow, DoubleClickOnTheStatusBarOrHelpPanelTogglesTheHelpPanel)
 TEST_F(MainWindow, FirstRunWithoutSettingsAndTheYearWrittenAtClose)
 {
     const int anno = QDate::currentDate().year();
-    {
-        // The current year exists: it is the working year.
-        Programma programma({anno - 3, anno});
-        auto m = programma.avvia();
-        EXPECT_EQ(m->statoEsercizio()->text(), QStringLiteral("Esercizio : %1").arg(anno));
-    }
-    Programma programma({2019, 2021});
-    programma.scriviIni(QStringLiteral("; postazione di prova\n[DATABASE]\nSERVER=127.0.0.1\n"));
-    auto m = programma.avvia();
+    // The current year exists: it is the working year.
+    ASSERT_NO_FATAL_FAILURE(avvia({anno - 3, anno}));
+    EXPECT_EQ(m->statoEsercizio()->text(), QStringLiteral("Esercizio : %1").arg(anno));
+    termina();
+
+    prepara({2019, 2021}, QStringLiteral("; postazione di prova\n[DATABASE]\nSERVER=127.0.0.1\n"));
+    ASSERT_NO_FATAL_FAILURE(avvia());
     // Not in ANNO: the lowest year is shown, the stored one is kept until the user chooses.
     EXPECT_EQ(m->statoEsercizio()->text(), QStringLiteral("Esercizio : 2019"));
     EXPECT_EQ(m->sessione().AnnoEsercizio(), anno);
     ASSERT_TRUE(m->close());
-    FileIni ini(programma.cartella.filePath(QStringLiteral("Opzioni.INI")));
+    FileIni ini(percorso(QStringLiteral("Opzioni.INI")));
     EXPECT_EQ(ini.intero("GENERALI", "ANNO", 0), anno);
     EXPECT_EQ(ini.valore("DATABASE", "SERVER"), "127.0.0.1") << "the rest of the file is kept";
     EXPECT_FALSE(m->sessione().connessa());
@@ -365,26 +336,20 @@ TEST_F(MainWindow, FirstRunWithoutSettingsAndTheYearWrittenAtClose)
 
 TEST_F(MainWindow, StoredYearIsLocatedAndAnEmptyYearTableShowsNoYear)
 {
-    Programma programma({2020, 2021, 2022});
-    programma.scriviIni(QStringLiteral("[GENERALI]\nANNO=2021\n"));
-    auto m = programma.avvia();
+    ASSERT_NO_FATAL_FAILURE(avvia({2020, 2021, 2022}, QStringLiteral("[GENERALI]\nANNO=2021\n")));
     EXPECT_EQ(m->statoEsercizio()->text(), QStringLiteral("Esercizio : 2021"));
-    {
-        db::Transaction tx(m->sessione().connessione());
-        tx.execute(QStringLiteral("DELETE FROM ANNO"));
-        tx.commit();
-    }
+    esegui("DELETE FROM ANNO");
     m->sessione().Anni().riapri();
     EXPECT_EQ(m->statoEsercizio()->text(), QStringLiteral("Esercizio : "));
 }
 
 TEST_F(MainWindow, MissingArchiveGivesTheMessageAndTheProgramStaysUsable)
 {
-    Programma programma({}, false);
-    auto m = programma.avvia();
+    preparaSenzaArchivio();
+    ASSERT_NO_FATAL_FAILURE(avvia());
     EXPECT_EQ(Messaggi::testiMostrati(), QStringList{Impossibile});
     EXPECT_FALSE(m->sessione().connessa());
-    EXPECT_FALSE(QFile::exists(programma.cartella.filePath("Archivio.GDB"))) << "the program never creates one";
+    EXPECT_FALSE(QFile::exists(percorso("Archivio.GDB"))) << "the program never creates one";
 
     // A window opened later tries again, gives the message again and is not shown; the menu still works.
     auto c = comando("Archivi", "Comuni", Comando::Modo::Figlia);
@@ -396,39 +361,41 @@ TEST_F(MainWindow, MissingArchiveGivesTheMessageAndTheProgramStaysUsable)
     EXPECT_FALSE(m->MenuOccupato);
 }
 
+// As main() runs the program: the refusals in real message boxes, answered by key.
 TEST_F(MainWindow, ClosingAsksEveryChildAndCloseAllKeepsTheOneThatRefuses)
 {
-    Programma programma;
-    auto m = programma.avvia();
-    Finta* ferma = nullptr;
-    for (const char* voce : {"Esercizi", "Comuni", "Clienti"}) {
-        auto c = comando("Archivi", voce, Comando::Modo::Figlia);
-        c.crea = [&, voce](QWidget*) {
-            auto* f = new Finta(voce);
-            if (QString::fromUtf8(voce) == "Comuni")
-                ferma = f;
-            return f;
-        };
-        m->registraComando(c);
-        m->azione("Archivi", voce)->trigger();
-    }
-    ASSERT_TRUE(ferma);
-    ferma->chiudibile = false;
+    const QString Completare = QStringLiteral("Per chiudere la finestra è necessario completare l'operazione in corso");
+    comeMain([&] {
+        Finta* ferma = nullptr;
+        for (const char* voce : {"Esercizi", "Comuni", "Clienti"}) {
+            auto c = comando("Archivi", voce, Comando::Modo::Figlia);
+            c.crea = [&, voce](QWidget*) {
+                auto* f = new Finta(voce);
+                if (QString::fromUtf8(voce) == "Comuni")
+                    ferma = f;
+                return f;
+            };
+            m->registraComando(c);
+            m->azione("Archivi", voce)->trigger();
+        }
+        ASSERT_TRUE(ferma);
+        ferma->chiudibile = false;
 
-    EXPECT_FALSE(m->close()) << "one refusal keeps the program open";
-    EXPECT_EQ(m->finestreFiglie().size(), 3);
-    EXPECT_FALSE(QFile::exists(programma.cartella.filePath("Opzioni.INI")));
+        EXPECT_FALSE(m->close()) << "one refusal keeps the program open";
+        EXPECT_EQ(box().testi(), QStringList{Completare});
+        EXPECT_EQ(m->finestreFiglie().size(), 3);
+        EXPECT_FALSE(QFile::exists(percorso("Opzioni.INI")));
 
-    Messaggi::azzera();
-    m->azione("Finestre", "Chiudi Tutte")->trigger();
-    QTRY_COMPARE(m->finestreFiglie().size(), 1);
-    EXPECT_EQ(m->finestreFiglie().first()->windowTitle(), "Comuni");
-    EXPECT_EQ(Messaggi::testiMostrati(),
-              QStringList{"Per chiudere la finestra è necessario completare l'operazione in corso"});
+        m->azione("Finestre", "Chiudi Tutte")->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m->finestreFiglie().size() == 1; }));
+        EXPECT_EQ(m->finestreFiglie().first()->windowTitle(), "Comuni");
+        EXPECT_EQ(box().testi(), (QStringList{Completare, Completare}));
 
-    ferma->chiudibile = true;
-    EXPECT_TRUE(m->close());
-    EXPECT_TRUE(QFile::exists(programma.cartella.filePath("Opzioni.INI")));
+        ferma->chiudibile = true;
+        EXPECT_TRUE(m->close());
+        EXPECT_EQ(box().visti().size(), 2);
+    });
+    EXPECT_TRUE(QFile::exists(percorso("Opzioni.INI")));
 }
 
 TEST_F(MainWindow, LogoSitsWhereTheTruncatingFormulaPutsIt)
