@@ -120,7 +120,11 @@ void FinestraDati::assicuraFuoco(QWidget* zona)
 
 void FinestraDati::FormActivate()
 {
-    // An active window always has the focus somewhere inside it, or its keys would not answer.
+    // A window opens with the focus on its main list, so the arrows move through it at once; later an active
+    // window always has the focus somewhere inside it, or its keys would not answer.
+    if (!m_primaAttivazioneFatta && m_fuocoIniziale && m_fuocoIniziale->isVisible() && m_fuocoIniziale->isEnabled())
+        m_fuocoIniziale->setFocus(Qt::OtherFocusReason);
+    m_primaAttivazioneFatta = true;
     assicuraFuoco(m_fuocoIniziale && m_fuocoIniziale->isVisible() ? m_fuocoIniziale.data() : this);
     if (Sessione* s = Sessione::corrente()) {
         if (m_figlia)

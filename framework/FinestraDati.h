@@ -110,4 +110,5 @@ private:
     };
     QList<Tasto> m_tasti;
     bool m_figlia = false;
+    bool m_primaAttivazioneFatta = false;
 };

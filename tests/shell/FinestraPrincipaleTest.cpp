@@ -3,6 +3,7 @@
 #include "BarraNavigazione.h"
 #include "Dataset.h"
 #include "FinestraElencoDettagli.h"
+#include "GrigliaDati.h"
 #include "ProvaFinestre.h"
 
 #include <QDir>
@@ -102,6 +103,19 @@ TEST_F(FinestraPrincipale, ANavigatorItemClickedAgainGivesTheKeysBackToItsWindow
     ASSERT_TRUE(clienti);
     EXPECT_EQ(clienti->principale()->stato(), Dataset::Stato::Inserimento);
     clienti->abbandonaOperazioni();
+}
+
+// A list-and-details window opens with the keyboard on its main list: the arrows move through it at once.
+TEST_F(FinestraPrincipale, AWindowOpensWithTheKeyboardOnItsList)
+{
+    ASSERT_NO_FATAL_FAILURE(avvia());
+    for (const auto& [menu, voce] : {std::pair{"Archivi", "Clienti"}, std::pair{"Magazzino +", "Articoli"}}) {
+        SCOPED_TRACE(voce);
+        auto* f = apri<FinestraElencoDettagli>(QString::fromUtf8(menu), QString::fromUtf8(voce));
+        ASSERT_TRUE(f);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f->griglia()));
+    }
 }
 
 } // namespace
