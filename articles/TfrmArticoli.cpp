@@ -411,32 +411,11 @@ void TfrmArticoli::creaDettagli()
     mappa->setEnabled(false);
     g->addWidget(mappa, 3, 5, Qt::AlignLeft);
 
-    auto* ripiano = new QComboBox(testata);
-    ripiano->setObjectName(QStringLiteral("RIPIANO"));
-    ripiano->addItem(QString());
+    // The shelf's level: none, or 1 to 9.
+    QList<QPair<QString, db::Value>> ripiani{{QString(), db::Value()}};
     for (int i = 1; i <= 9; ++i)
-        ripiano->addItem(QString::number(i));
-    auto* lblRipiano = new QLabel(QStringLiteral("Ripiano"), testata);
-    lblRipiano->setBuddy(ripiano);
-    g->addWidget(lblRipiano, 4, 0);
-    g->addWidget(ripiano, 4, 1, Qt::AlignLeft);
-    const auto mostraRipiano = [this, ripiano] {
-        const db::Value v = Articoli->valore("RIPIANO");
-        ripiano->setCurrentIndex(v.isNull() ? 0 : v.toInt());
-        const auto s = Articoli->stato();
-        ripiano->setEnabled(s == Dataset::Stato::Modifica || s == Dataset::Stato::Inserimento);
-    };
-    connect(Articoli, &Dataset::rigaCambiata, ripiano, mostraRipiano);
-    connect(Articoli, &Dataset::statoCambiato, ripiano, mostraRipiano);
-    connect(Articoli, &Dataset::valoreCambiato, ripiano, [mostraRipiano](const QString& c) {
-        if (c == QStringLiteral("RIPIANO"))
-            mostraRipiano();
-    });
-    connect(ripiano, qOverload<int>(&QComboBox::activated), this, [this](int i) {
-        const auto s = Articoli->stato();
-        if (s == Dataset::Stato::Modifica || s == Dataset::Stato::Inserimento)
-            Articoli->impostaValore("RIPIANO", i == 0 ? db::Value() : db::Value(i));
-    });
+        ripiani.append({QString::number(i), db::Value(i)});
+    m.scelta(4, 0, "RIPIANO", ripiani, QStringLiteral("Ripiano"));
     registra(m.testo(4, 1, "POSIZIONE", 180));
     registra(m.lookup(5, 0, Famiglie, {{"C_FAMIGLIA", "CODICE"}}, "DESCRIZIONE", descrizioni, 1,
                       QStringLiteral("Famiglia")));

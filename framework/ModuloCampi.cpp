@@ -4,6 +4,7 @@
 #include "CampoMemo.h"
 #include "CampoRadio.h"
 #include "CampoSN.h"
+#include "CampoScelta.h"
 #include "CampoTesto.h"
 #include "Dataset.h"
 
@@ -74,6 +75,15 @@ CampoRadio* ModuloCampi::radio(int riga, int coppia, const QString& colonna, con
 {
     auto* c = new CampoRadio(voci, orientamento, m_pagina);
     posa(c, c, riga, coppia, estensione, colonna, etichetta);
+    return c;
+}
+
+CampoScelta* ModuloCampi::scelta(int riga, int coppia, const QString& colonna,
+                                 const QList<QPair<QString, db::Value>>& voci, const QString& etichetta)
+{
+    auto* c = new CampoScelta(voci, m_pagina);
+    posa(c, c, riga, coppia, 1, colonna, etichetta);
+    m_griglia->setAlignment(c, Qt::AlignLeft);
     return c;
 }
 

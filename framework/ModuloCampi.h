@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GrigliaDati.h"
+#include "Value.h"
 
 #include <QList>
 #include <QPair>
@@ -10,6 +11,7 @@ class CampoDati;
 class CampoLookup;
 class CampoMemo;
 class CampoRadio;
+class CampoScelta;
 class CampoSN;
 class CampoTesto;
 class Dataset;
@@ -40,6 +42,9 @@ public:
     // Radio buttons for the column's values; `voci`: caption and stored value.
     CampoRadio* radio(int riga, int coppia, const QString& colonna, const QList<QPair<QString, QString>>& voci,
                       Qt::Orientation orientamento = Qt::Horizontal, int estensione = 1, const QString& etichetta = {});
+    // A drop-down of fixed choices: caption and value stored.
+    CampoScelta* scelta(int riga, int coppia, const QString& colonna, const QList<QPair<QString, db::Value>>& voci,
+                        const QString& etichetta = {});
     // A drop-down of the rows of `elenco`: `legami` pairs (column of the row, column of the list's row), the list's
     // column `mostrata` shown in the box, `colonne` in the list.
     CampoLookup* lookup(int riga, int coppia, Dataset* elenco, const QList<QPair<QString, QString>>& legami,

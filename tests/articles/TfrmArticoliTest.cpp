@@ -1,5 +1,6 @@
 #include "CampoLookup.h"
 #include "CampoMemo.h"
+#include "CampoScelta.h"
 #include "CampoTesto.h"
 #include "Dataset.h"
 #include "DialoghiFile.h"
@@ -299,6 +300,32 @@ TEST_F(Articoli, APriceEditSavedAfterAMovementIsNoConflictAndValuesTheStockItFin
         ASSERT_TRUE(chiudi(f));
         f = nullptr;
     }
+}
+
+// The shelf's level is a drop-down of the framework: chosen while editing, saved, and a search criterion.
+TEST_F(Articoli, TheShelfLevelIsChosenSavedAndSearchedOn)
+{
+    articolo(1, "ALFA");
+    articolo(2, "BETA");
+    ASSERT_NO_FATAL_FAILURE(apri());
+    auto* ripiano = campo<CampoScelta>(f, "RIPIANO");
+    ASSERT_TRUE(ripiano);
+    EXPECT_FALSE(ripiano->isEnabled()) << "browsing shows the level without letting it change";
+    ASSERT_TRUE(f->Articoli->posiziona("CODICE", 1));
+    tasto(Qt::Key_F2);
+    ASSERT_TRUE(scegliInTendina(ripiano, "3"));
+    tasto(Qt::Key_F5);
+    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione);
+    EXPECT_EQ(leggi("SELECT RIPIANO FROM ARTICOLI WHERE CODICE = 1").toInt(), 3);
+    EXPECT_EQ(ripiano->currentText(), "3");
+
+    tasto(Qt::Key_F8);
+    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Ricerca);
+    ASSERT_TRUE(scegliInTendina(ripiano, "3"));
+    tasto(Qt::Key_Return);
+    ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione);
+    EXPECT_EQ(f->Articoli->caricaTutte(), 1);
+    EXPECT_EQ(f->Articoli->valore("DESCRIZIONE").toString(), "ALFA");
 }
 
 TEST_F(Articoli, ModificaManualeUnlocksTheStockValuesOnlyAfterYes)
