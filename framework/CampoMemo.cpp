@@ -1,11 +1,8 @@
 #include "CampoMemo.h"
 
-#include "UscitaCampo.h"
-
 CampoMemo::CampoMemo(QWidget* parent) : QPlainTextEdit(parent)
 {
     setTabChangesFocus(true);
-    connect(new UscitaCampo(this), &UscitaCampo::uscito, this, &CampoMemo::uscito);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (staAggiornando())
             return;

@@ -13,10 +13,6 @@ public:
     explicit CampoMemo(QWidget* parent = nullptr);
     CampoMemo(Dataset* dataset, const QString& colonna, QWidget* parent = nullptr);
 
-signals:
-    // The user left the field for another control of the window (a window may save the row then).
-    void uscito();
-
 protected:
     QWidget* widget() override { return this; }
     void mostraValore(const db::Value& valore) override;

@@ -351,7 +351,7 @@ std::vector<Dataset::Tratto> Dataset::trattiDopoValore(const db::Value& valore, 
         return {};
     std::vector<Tratto> tratti{Tratto{QStringLiteral("<"), valore, true}};
     if (conNulli)
-        tratti.push_back(Tratto{QStringLiteral("IS NULL"), {}, true, true});
+        tratti.push_back(trattoGruppo(db::Value(), true));
     return tratti;
 }
 
@@ -527,7 +527,7 @@ void Dataset::chiudiGruppo(Lettura& l) const
     l.gruppo.clear();
 }
 
-Dataset::Tratto Dataset::trattoGruppo(const db::Value& valore, bool discendente) const
+Dataset::Tratto Dataset::trattoGruppo(const db::Value& valore, bool discendente)
 {
     return Tratto{valore.isNull() ? QStringLiteral("IS NULL") : QStringLiteral("="), valore, discendente, true};
 }

@@ -359,7 +359,7 @@ private:
     // `indietro` before it.
     bool apriFinestra(std::vector<Tratto> avanti, std::vector<Tratto> indietro,
                       const std::function<bool(const db::Row&)>& giusta, bool avvisa);
-    [[nodiscard]] Tratto trattoGruppo(const db::Value& valore, bool discendente) const;
+    [[nodiscard]] static Tratto trattoGruppo(const db::Value& valore, bool discendente);
     // Drops rows beyond the window's bound, from the top or the bottom.
     void togliSopra();
     void togliSotto();

@@ -91,25 +91,11 @@ FinestraElencoDettagli::FinestraElencoDettagli(const QString& titolo, const QStr
     // Enter in search mode applies the criteria of the dataset being searched, as the save button does.
     for (const Qt::Key invio : {Qt::Key_Return, Qt::Key_Enter})
         dichiaraTasto(
-            QKeySequence(invio),
+            QKeySequence(invio), [this] { return livelloInRicerca() != nullptr; },
             [this] {
-            for (const Livello& l : std::as_const(m_livelli))
-                if (l.dataset->stato() == Dataset::Stato::Ricerca)
-                    return true;
-            return false;
-        },
-        [this] {
-            const Livello* pagina = livelloPagina();
-            if (pagina && pagina->dataset->stato() == Dataset::Stato::Ricerca) {
-                pagina->azioni->eseguiConferma();
-                return;
-            }
-            for (const Livello& l : std::as_const(m_livelli))
-                if (l.dataset->stato() == Dataset::Stato::Ricerca) {
-                    l.azioni->eseguiConferma();
-                    return;
-                }
-        });
+                if (const Livello* l = livelloInRicerca())
+                    l->azioni->eseguiConferma();
+            });
     resize(800, 560);
 }
 
@@ -226,6 +212,17 @@ const FinestraElencoDettagli::Livello* FinestraElencoDettagli::livelloPagina() c
     QWidget* corrente = m_pagine->currentWidget();
     for (const Livello& l : m_livelli)
         if (!l.inferiore && l.pagina && l.pagina == corrente)
+            return &l;
+    return nullptr;
+}
+
+const FinestraElencoDettagli::Livello* FinestraElencoDettagli::livelloInRicerca() const
+{
+    const Livello* pagina = livelloPagina();
+    if (pagina && pagina->dataset->stato() == Dataset::Stato::Ricerca)
+        return pagina;
+    for (const Livello& l : m_livelli)
+        if (l.dataset->stato() == Dataset::Stato::Ricerca)
             return &l;
     return nullptr;
 }

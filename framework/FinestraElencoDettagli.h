@@ -90,6 +90,8 @@ private:
     void seguiPagina();
     void apriDatasetPagina();
     [[nodiscard]] const Livello* livelloPagina() const;
+    // The dataset in search mode: the page's first.
+    [[nodiscard]] const Livello* livelloInRicerca() const;
 
     Dataset* m_principale = nullptr;
     Dataset* m_inferiore = nullptr;
