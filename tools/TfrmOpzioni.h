@@ -6,9 +6,9 @@ class AzioniDataset;
 class BarraAggiornamento;
 class CampoLookup;
 class Dataset;
+class ModuloCampi;
 class PannelloDati;
 class QAbstractButton;
-class QFormLayout;
 class QTabWidget;
 
 // "Opzioni programma": the company data and the program's defaults, the one row of VALORIDEFAULT, edited with the
@@ -45,12 +45,12 @@ private:
     QWidget* creaPaginaClienti();
     QWidget* creaPaginaFatturazione();
     QWidget* creaPaginaMagazzino();
-    QWidget* testo(QWidget* pagina, const QString& colonna, int larghezza = 0);
-    QWidget* casella(QWidget* pagina, const QString& testo, const QString& colonna);
-    // A drop-down over `tabella` whose CODICE goes into `colonna`, read again each time it opens.
-    CampoLookup* lookup(QWidget* pagina, const QString& colonna, const QString& tabella,
-                        const QString& mostrata = QStringLiteral("DESCRIZIONE"));
-    static QFormLayout* modulo(QWidget* pagina);
+    // The pages' fields stand in three pairs of label and field; most span them all.
+    static constexpr int Coppie = 3;
+    // A drop-down over `tabella`, on row `riga` across the page, whose CODICE goes into `colonna`, read again each
+    // time it opens.
+    CampoLookup* lookup(ModuloCampi& m, int riga, const QString& colonna, const QString& tabella,
+                        const QString& etichetta, const QString& mostrata = QStringLiteral("DESCRIZIONE"));
 
     PannelloDati* m_dati;
     AzioniDataset* m_azioni;
