@@ -1,5 +1,6 @@
 #include "IndexStatistics.h"
 #include "Statement.h"
+#include "LettureTabelle.h"
 #include "TestDatabase.h"
 #include "Transaction.h"
 
@@ -72,29 +73,6 @@ BEGIN
         I = I + 1;
     END
 END)";
-
-struct Reads
-{
-    qint64 sequential = 0;
-    qint64 indexed = 0;
-};
-
-// Records this connection has read so far from each of the program's tables, as the engine counts them.
-std::map<QString, Reads> readsSoFar(Connection& connection)
-{
-    Transaction tx(connection, {.readOnly = true});
-    std::map<QString, Reads> out;
-    for (const Row& r : tx.select(QStringLiteral("SELECT TRIM(T.MON$TABLE_NAME), R.MON$RECORD_SEQ_READS,"
-                                                 " R.MON$RECORD_IDX_READS"
-                                                 " FROM MON$ATTACHMENTS A"
-                                                 " JOIN MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID"
-                                                 " JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID"
-                                                 " WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"
-                                                 " AND T.MON$TABLE_NAME NOT STARTING WITH 'RDB$'"
-                                                 " AND T.MON$TABLE_NAME NOT STARTING WITH 'MON$'")))
-        out[r.value(0).toString()] = {r.value(1).toLongLong(), r.value(2).toLongLong()};
-    return out;
-}
 
 // The queries of a procedure's FOR SELECT loops as the database keeps them, each ready to be prepared on its own
 // (the variables they read become parameters). A selectable procedure's own plan says nothing of them.
@@ -226,19 +204,19 @@ protected:
     void checkReads(const Lista& lista)
     {
         Connection& connection = database->connection();
-        const auto before = readsSoFar(connection);
+        const auto before = lettureFinora(connection);
         size_t rows = 0;
         {
             Transaction tx(connection, {.readOnly = true});
             rows = tx.select(QString::fromLatin1(lista.call), lista.params).size();
         }
-        const auto after = readsSoFar(connection);
+        const auto after = lettureFinora(connection);
         SCOPED_TRACE(lista.procedure);
         ASSERT_GT(rows, 0u) << "the ledger gives this list rows";
         for (const auto& [table, reads] : after) {
-            const Reads earlier = before.count(table) ? before.at(table) : Reads{};
-            EXPECT_EQ(reads.sequential - earlier.sequential, 0) << table.toStdString();
-            EXPECT_LE(reads.indexed - earlier.indexed, qint64(rows)) << table.toStdString() << ", rows " << rows;
+            const LettureTabella earlier = before.count(table) ? before.at(table) : LettureTabella{};
+            EXPECT_EQ(reads.sequenziali - earlier.sequenziali, 0) << table.toStdString();
+            EXPECT_LE(reads.indicizzate - earlier.indicizzate, qint64(rows)) << table.toStdString() << ", rows " << rows;
         }
     }
 
