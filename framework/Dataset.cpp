@@ -1609,6 +1609,15 @@ QString Dataset::criteriComeTesto() const
     QJsonObject o;
     for (auto it = m_criteri.begin(); it != m_criteri.end(); ++it)
         o.insert(it.key(), it.value());
+    // A detail's criteria under "@" and its table's name.
+    for (const QPointer<Dataset>& d : m_dettagliRicerca) {
+        if (!d || d->m_criteri.isEmpty())
+            continue;
+        QJsonObject dettaglio;
+        for (auto it = d->m_criteri.begin(); it != d->m_criteri.end(); ++it)
+            dettaglio.insert(it.key(), it.value());
+        o.insert(QLatin1Char('@') + d->tabella(), dettaglio);
+    }
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
@@ -1616,8 +1625,21 @@ void Dataset::ripristinaCriteri(const QString& testo)
 {
     const QJsonObject o = QJsonDocument::fromJson(testo.toUtf8()).object();
     m_criteriInCorso.clear();
-    for (auto it = o.begin(); it != o.end(); ++it)
-        m_criteriInCorso.insert(it.key().toUpper(), it.value().toString());
+    for (const QPointer<Dataset>& d : m_dettagliRicerca)
+        if (d)
+            d->m_criteriInCorso.clear();
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        if (!it.key().startsWith(QLatin1Char('@'))) {
+            m_criteriInCorso.insert(it.key().toUpper(), it.value().toString());
+            continue;
+        }
+        const QString tabella = it.key().mid(1);
+        const QJsonObject dettaglio = it.value().toObject();
+        for (const QPointer<Dataset>& d : m_dettagliRicerca)
+            if (d && d->tabella().compare(tabella, Qt::CaseInsensitive) == 0)
+                for (auto c = dettaglio.begin(); c != dettaglio.end(); ++c)
+                    d->m_criteriInCorso.insert(c.key().toUpper(), c.value().toString());
+    }
     m_statoPrimaRicerca = Stato::Consultazione;
     m_stato = m_stato == Stato::Inattivo ? Stato::Inattivo : m_stato;
     applicaRicerca();

@@ -221,7 +221,8 @@ public:
     void togliRicerca();
     // Criteria are in force: its own, or those of a detail that restrict it.
     [[nodiscard]] bool filtrato() const;
-    // The criteria in force as text, to be restored later with ripristinaCriteri().
+    // The criteria in force as text, those typed on a detail that restricts it included, to be restored later with
+    // ripristinaCriteri().
     [[nodiscard]] QString criteriComeTesto() const;
     void ripristinaCriteri(const QString& testo);
     // Criteria typed on a dataset linked to this one restrict this one to rows having a matching detail.

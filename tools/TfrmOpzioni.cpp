@@ -14,19 +14,17 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHeaderView>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TfrmOpzioni::TfrmOpzioni(QWidget* parent) : QDialog(parent)
+// The key-help panel keeps nothing of this window: its few keys are those of the bar.
+TfrmOpzioni::TfrmOpzioni(QWidget* parent) : DialogoDati(QStringLiteral("Opzioni programma"), QString(), parent)
 {
-    setWindowTitle(QStringLiteral("Opzioni programma"));
-    // The key-help panel keeps nothing of this window: its few keys are those of the bar.
-    m_dati = new PannelloDati(windowTitle(), QString(), this);
+    m_dati = dati();
+    impostaCentroSchermo(true);
     m_dati->impostaInvioTraCampi(true);
 
     ValoriDefault = new Dataset(m_dati);
@@ -60,19 +58,11 @@ TfrmOpzioni::TfrmOpzioni(QWidget* parent) : QDialog(parent)
     corpo->setSpacing(4);
     corpo->addWidget(m_aggiornamento);
     corpo->addWidget(m_pagine, 1);
-    auto* tutto = new QVBoxLayout(this);
-    tutto->setContentsMargins(0, 0, 0, 0);
-    tutto->addWidget(m_dati);
 
     auto seguiStato = [this] { m_logo->setEnabled(ValoriDefault->stato() == Dataset::Stato::Modifica); };
     connect(ValoriDefault, &Dataset::statoCambiato, this, seguiStato);
     seguiStato();
     resize(480, 310);
-}
-
-bool TfrmOpzioni::FormCreate()
-{
-    return m_dati->FormCreate();
 }
 
 CampoLookup* TfrmOpzioni::lookup(ModuloCampi& m, int riga, const QString& colonna, const QString& tabella,
@@ -176,19 +166,4 @@ void TfrmOpzioni::LogoButtonClick()
     if (!ValoriDefault->valore("PERCORSOLOGO").toString().isEmpty() &&
         Messaggi::domanda(this, QStringLiteral("Annullo il logo associato?")))
         ValoriDefault->impostaValore("PERCORSOLOGO", db::Value());
-}
-
-void TfrmOpzioni::reject()
-{
-    if (!m_dati->FormCloseQuery())
-        return;
-    m_dati->FormClose();
-    QDialog::reject();
-}
-
-void TfrmOpzioni::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (const QScreen* schermo = screen() ? screen() : QGuiApplication::primaryScreen())
-        move(schermo->availableGeometry().center() - rect().center());
 }

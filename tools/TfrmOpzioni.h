@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "DialogoDati.h"
 
 class AzioniDataset;
 class BarraAggiornamento;
@@ -13,16 +13,13 @@ class QTabWidget;
 
 // "Opzioni programma": the company data and the program's defaults, the one row of VALORIDEFAULT, edited with the
 // edit, save and cancel buttons only. A fresh modal instance for each command.
-class TfrmOpzioni : public QDialog
+class TfrmOpzioni : public DialogoDati
 {
     Q_OBJECT
 
 public:
     explicit TfrmOpzioni(QWidget* parent = nullptr);
 
-    // Connects when needed and opens the settings row and the lookups; false, with the message shown, when it
-    // cannot (the window is then not shown).
-    bool FormCreate();
     // Chooses the logo picture; only while the row is being edited.
     void LogoButtonClick();
 
@@ -32,13 +29,6 @@ public:
     [[nodiscard]] BarraAggiornamento* barraAggiornamento() const { return m_aggiornamento; }
     [[nodiscard]] AzioniDataset* azioni() const { return m_azioni; }
     [[nodiscard]] QAbstractButton* pulsanteLogo() const { return m_logo; }
-
-public slots:
-    // Closing is refused while the row is pending, with the warning every data window gives.
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* creaPaginaGenerali();

@@ -314,6 +314,20 @@ TEST_F(DatasetSuArchivio, SavedCriteriaRestoreTheSameRestrictionAndDetailCriteri
     EXPECT_EQ(testa.valore("DESCRIZIONE").toString(), "TERZA");
     EXPECT_EQ(righe.stato(), Dataset::Stato::Consultazione);
     EXPECT_EQ(righe.caricaTutte(), 1);
+
+    // Saved with the master's, the lines' criteria come back with them.
+    const QString conRighe = testa.criteriComeTesto();
+    testa.togliRicerca();
+    ASSERT_EQ(testa.caricaTutte(), 4);
+    testa.ripristinaCriteri(conRighe);
+    EXPECT_EQ(testa.caricaTutte(), 1);
+    EXPECT_EQ(testa.valore("DESCRIZIONE").toString(), "TERZA");
+    EXPECT_TRUE(testa.filtrato());
+    // Criteria saved without lines' criteria take away those in force.
+    testa.ripristinaCriteri(salvati);
+    EXPECT_EQ(testa.caricaTutte(), 1);
+    EXPECT_EQ(testa.valore("DESCRIZIONE").toString(), "PRIMA");
+
     testa.togliRicerca();
     testa.posiziona("DESCRIZIONE", "PRIMA");
     EXPECT_EQ(righe.caricaTutte(), 3);
