@@ -1,4 +1,5 @@
 #include "TfrmArticoli.h"
+#include "TfrmRiepFornitoriMisure.h"
 
 #include "AzioniDataset.h"
 #include "BarraAggiornamento.h"
@@ -706,7 +707,7 @@ void TfrmArticoli::creaBarraStrumenti()
         b->setEnabled(false);
         return b;
     };
-    // Their windows (labels, map, summaries) come later: the buttons stay disabled until then.
+    // Their windows (labels, map) come later: the buttons stay disabled until then.
     m_btnCodBarre = pulsante(QStringLiteral("btnCodBarre"), style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                              QStringLiteral("Stampa codici a barre articoli generici"));
     // The mark of the sizes' own "Genera prezzo codificato", not one that reads as "read again".
@@ -722,10 +723,17 @@ void TfrmArticoli::creaBarraStrumenti()
     m_btnPivot = pulsante(QStringLiteral("btnPivot"), style()->standardIcon(QStyle::SP_FileDialogContentsView),
                           QStringLiteral("Visualizza riepiloghi di controllo"));
     auto* pivot = new QMenu(m_btnPivot);
-    pivot->addAction(QStringLiteral("Fornitori Misure"))->setEnabled(false);
-    pivot->addAction(QStringLiteral("Articoli Misure"))->setEnabled(false);
+    // Each opens a new summary of the articles listed now (criteria, those typed on sizes, ordering).
+    const auto riepilogo = [this](int modo) {
+        if (auto* r = FinestraDati::crea<TfrmRiepFornitoriMisure>())
+            r->ApriRiepilogo(modo, Articoli->istruzione(), Misure->istruzioneSenzaMaster());
+    };
+    connect(pivot->addAction(QStringLiteral("Fornitori Misure")), &QAction::triggered, this, [riepilogo] { riepilogo(0); });
+    connect(pivot->addAction(QStringLiteral("Articoli Misure")), &QAction::triggered, this, [riepilogo] { riepilogo(1); });
+    connect(m_btnPivot, &QToolButton::clicked, this, [riepilogo] { riepilogo(0); });
     m_btnPivot->setMenu(pivot);
     m_btnPivot->setPopupMode(QToolButton::MenuButtonPopup);
+    m_btnPivot->setEnabled(true);
     m_siglaCorrente = new QLineEdit(pnlMaster());
     m_siglaCorrente->setObjectName(QStringLiteral("edtSigla"));
     m_siglaCorrente->setReadOnly(true);

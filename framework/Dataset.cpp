@@ -198,10 +198,10 @@ IstruzioneSelect Dataset::istruzioneBase(db::Params& parametri) const
     return m_istruzione;
 }
 
-IstruzioneSelect Dataset::costruisciIstruzione(db::Params& parametri) const
+IstruzioneSelect Dataset::costruisciIstruzione(db::Params& parametri, bool conMaster) const
 {
     IstruzioneSelect istruzione = istruzioneBase(parametri);
-    for (int i = 0; i < m_legamiMaster.size(); ++i) {
+    for (int i = 0; conMaster && i < m_legamiMaster.size(); ++i) {
         const auto& [mia, sua] = m_legamiMaster[i];
         const QString nome = nomeParametroMaster(mia, i);
         istruzione.aggiungiCondizione(
@@ -245,9 +245,9 @@ IstruzioneSelect Dataset::costruisciIstruzione(db::Params& parametri) const
     return istruzione;
 }
 
-QString Dataset::costruisciSql(db::Params& parametri, bool conOrdine) const
+QString Dataset::costruisciSql(db::Params& parametri, bool conOrdine, bool conMaster) const
 {
-    IstruzioneSelect istruzione = costruisciIstruzione(parametri);
+    IstruzioneSelect istruzione = costruisciIstruzione(parametri, conMaster);
     if (!m_ordine.isEmpty()) {
         // One column only, so the database can walk the column's index instead of sorting the whole table.
         if (conOrdine)
@@ -262,6 +262,15 @@ IstruzioneDati Dataset::istruzione() const
 {
     IstruzioneDati out;
     out.sql = costruisciSql(out.parametri, false);
+    out.colonnaOrdine = m_ordine;
+    out.discendente = m_discendente;
+    return out;
+}
+
+IstruzioneDati Dataset::istruzioneSenzaMaster() const
+{
+    IstruzioneDati out;
+    out.sql = costruisciSql(out.parametri, false, false);
     out.colonnaOrdine = m_ordine;
     out.discendente = m_discendente;
     return out;

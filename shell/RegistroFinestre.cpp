@@ -10,6 +10,7 @@
 #include "TfrmCondizioniPagamento.h"
 #include "TfrmEsercizi.h"
 #include "TfrmFamiglie.h"
+#include "TfrmFornitori.h"
 #include "TfrmMaster.h"
 #include "TfrmNote.h"
 #include "TfrmOpzioni.h"
@@ -60,6 +61,7 @@ void registraFinestre(TfrmMaster& m)
     figlia<TfrmEsercizi>(m, "Archivi", "Esercizi");
     figlia<TfrmComuni>(m, "Archivi", "Comuni");
     figlia<TfrmClienti>(m, "Archivi", "Clienti", Comando::Modo::FigliaMassimizzata);
+    figlia<TfrmFornitori>(m, "Magazzino +", "Fornitori", Comando::Modo::FigliaMassimizzata);
     figlia<TfrmCategorie>(m, "Magazzino +", "Categorie");
     figlia<TfrmFamiglie>(m, "Magazzino +", "Famiglie");
     figlia<TfrmUnitaMisura>(m, "Magazzino +", "Unità misura");

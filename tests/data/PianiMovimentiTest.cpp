@@ -13,8 +13,8 @@ using namespace db;
 
 namespace {
 
-// A shop's ledger at a tenth of the size that made the customers window slow: 2,000 customers, 5,000 articles of two
-// sizes, 50,000 movements of four lines over two years (three movements in five are sales to a customer, the others
+// A shop's ledger at a tenth of the size that made the customers window slow: 2,000 customers, 50 suppliers,
+// 5,000 articles of two sizes, 50,000 movements of four lines over two years (three movements in five are sales to a customer, the others
 // loads from suppliers), written in date order as a shop writes them.
 constexpr int Anno = 2002;
 
@@ -22,6 +22,7 @@ const char* const CreaRegistro = R"(
 EXECUTE BLOCK
 AS
     DECLARE N_CLIENTI INTEGER = 2000;
+    DECLARE N_FORNITORI INTEGER = 50;
     DECLARE N_ARTICOLI INTEGER = 5000;
     DECLARE N_MOVIMENTI INTEGER = 50000;
     DECLARE N_RIGHE INTEGER = 4;
@@ -40,12 +41,15 @@ BEGIN
     WHILE (I < N_CLIENTI) DO
     BEGIN
         INSERT INTO CLIENTI (CODICE, NOMINATIVO) VALUES (:I + 1, 'CLIENTE ' || :I);
+        IF (I < N_FORNITORI) THEN
+            INSERT INTO FORNITORI (CODICE, RAGIONESOCIALE) VALUES (:I + 1, 'FORNITORE ' || :I);
         I = I + 1;
     END
     I = 0;
     WHILE (I < N_ARTICOLI) DO
     BEGIN
-        INSERT INTO ARTICOLI (CODICE, DESCRIZIONE, C_CATEGORIA) VALUES (:I + 1, 'ARTICOLO ' || :I, 1 + MOD(:I, 2));
+        INSERT INTO ARTICOLI (CODICE, DESCRIZIONE, C_CATEGORIA, C_FORNITORE)
+        VALUES (:I + 1, 'ARTICOLO ' || :I, 1 + MOD(:I, 2), 1 + MOD(:I, :N_FORNITORI));
         INSERT INTO ARTICOLI_DETT (C_ARTICOLO, CODICE, MISURA) VALUES (:I + 1, 2 * :I + 1, 'S');
         INSERT INTO ARTICOLI_DETT (C_ARTICOLO, CODICE, MISURA) VALUES (:I + 1, 2 * :I + 2, 'M');
         I = I + 1;
@@ -223,7 +227,7 @@ protected:
     std::unique_ptr<TestDatabase> database;
 };
 
-TEST_F(PianiMovimenti, CustomersAndArticlesMovementsStartFromTheirOwnRowsWhateverTheStatistics)
+TEST_F(PianiMovimenti, CustomersSuppliersAndArticlesMovementsStartFromTheirOwnRowsWhateverTheStatistics)
 {
     const Lista liste[] = {
         {"VIS_MOVIMENTI_CLIENTE_ART",
@@ -234,6 +238,11 @@ TEST_F(PianiMovimenti, CustomersAndArticlesMovementsStartFromTheirOwnRowsWhateve
          "SELECT * FROM VIS_MOVIMENTI_ARTICOLO(:ANNO, :C_ARTICOLO, '01/01/1990', CURRENT_DATE)",
          {{"ANNO", Anno}, {"C_ARTICOLO", 1234}},
          {{"MOVIMENTI_MAG_DETTAGLI", {"C_ARTICOLO"}}}},
+        // The supplier's articles first, then each article's lines.
+        {"VIS_MOVIMENTI_FORNITORI_ART",
+         "SELECT * FROM VIS_MOVIMENTI_FORNITORI_ART(:ANNO, :C_FORNITORE, '01/01/1990', CURRENT_DATE)",
+         {{"ANNO", Anno}, {"C_FORNITORE", 7}},
+         {{"ARTICOLI", {"C_FORNITORE"}}, {"MOVIMENTI_MAG_DETTAGLI", {"C_ARTICOLO"}}}},
     };
 
     // A database that never recomputed its statistics: every index was built on an empty table.
