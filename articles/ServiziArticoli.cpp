@@ -80,3 +80,83 @@ QString ServiziArticoli::prezzoCodificato(const db::Value& /*prezzoAcquistoNetto
 {
     return {};
 }
+
+namespace {
+
+// The first (or, backwards, the last) of the values two indexed queries give: the nearer one to where they start.
+std::optional<db::Value> primoDi(db::Transaction& tx, const QStringList& query, const db::Params& parametri,
+                                 bool indietro)
+{
+    std::optional<db::Value> migliore;
+    for (const QString& sql : query) {
+        const auto r = tx.selectOne(sql, parametri);
+        if (!r || r->value(0).isNull())
+            continue;
+        const QString v = r->value(0).toString();
+        if (!migliore || (indietro ? v > migliore->toString() : v < migliore->toString()))
+            migliore = r->value(0);
+    }
+    return migliore;
+}
+
+} // namespace
+
+std::optional<db::Row> ServiziArticoli::informazioniPerCodiceBarre(const QString& testo)
+{
+    if (testo.isEmpty())
+        return std::nullopt;
+    // Each half of the scanner's view asked for its first code through its own index: ordering the view itself
+    // would sort every code from the text on.
+    const QString misure = QStringLiteral("SELECT FIRST 1 D.CODICEBARRE FROM ARTICOLI_DETT D WHERE D.CODICEBARRE %1 "
+                                          "AND D.CODICEBARRE <> '' ORDER BY D.CODICEBARRE%2");
+    const QString articoli =
+        QStringLiteral("SELECT FIRST 1 A.CODICEBARRE FROM ARTICOLI A WHERE A.CODICEBARRE %1 AND A.CODICEBARRE <> '' "
+                       "AND EXISTS (SELECT 1 FROM ARTICOLI_DETT D WHERE D.C_ARTICOLO = A.CODICE "
+                       "AND D.CODICEBARRE IS DISTINCT FROM A.CODICEBARRE) ORDER BY A.CODICEBARRE%2");
+    const db::Params parametri{{QStringLiteral("T"), testo}};
+    bool indietro = false;
+    std::optional<db::Value> codice =
+        primoDi(m_tx, {misure.arg(QStringLiteral(">= :T"), QString()), articoli.arg(QStringLiteral(">= :T"), QString())},
+                parametri, false);
+    if (!codice) {
+        indietro = true;
+        codice = primoDi(m_tx,
+                         {misure.arg(QStringLiteral("IS NOT NULL"), QStringLiteral(" DESC")),
+                          articoli.arg(QStringLiteral("IS NOT NULL"), QStringLiteral(" DESC"))},
+                         {}, true);
+    }
+    if (!codice)
+        return std::nullopt;
+    return m_tx.selectOne(
+        QStringLiteral("SELECT FIRST 1 AM.DESCRIZIONE, AM.MISURA, AM.CODICEBARRE, AM.PREZZOPUBBLICO, AM.QUANTITA, "
+                       "AM.PERCORSOFOTO, (SELECT F.RAGIONESOCIALE FROM FORNITORI F WHERE F.CODICE = AM.C_FORNITORE) "
+                       "AS DES_FORNITORE, (SELECT C.DESCRIZIONE FROM CATEGORIE C WHERE C.CODICE = AM.C_CATEGORIA) "
+                       "AS CATEGORIA FROM ARTICOLI_MISURE_CB AM WHERE AM.CODICEBARRE = :C "
+                       "ORDER BY AM.DESCRIZIONE_MISURA%1, AM.C_ARTICOLO_DETT%1")
+            .arg(indietro ? QStringLiteral(" DESC") : QString()),
+        {{QStringLiteral("C"), *codice}});
+}
+
+std::optional<db::Row> ServiziArticoli::informazioniPerDescrizione(const QString& testo)
+{
+    if (testo.isEmpty())
+        return std::nullopt;
+    const QString valore = QStringLiteral("SELECT FIRST 1 D.DESCRIZIONE_MISURA FROM ARTICOLI_DETT D "
+                                          "WHERE D.DESCRIZIONE_MISURA %1 ORDER BY D.DESCRIZIONE_MISURA%2");
+    bool indietro = false;
+    std::optional<db::Value> descrizione = primoDi(m_tx, {valore.arg(QStringLiteral(">= :T"), QString())},
+                                                   {{QStringLiteral("T"), testo}}, false);
+    if (!descrizione) {
+        indietro = true;
+        descrizione = primoDi(m_tx, {valore.arg(QStringLiteral("IS NOT NULL"), QStringLiteral(" DESC"))}, {}, true);
+    }
+    if (!descrizione)
+        return std::nullopt;
+    return m_tx.selectOne(
+        QStringLiteral("SELECT FIRST 1 AM.DESCRIZIONE, AM.MISURA, AM.CODICEBARRE, AM.PREZZOPUBBLICO, AM.QUANTITA, "
+                       "AM.PERCORSOFOTO, AM.DES_FORNITORE, (SELECT C.DESCRIZIONE FROM CATEGORIE C WHERE C.CODICE = "
+                       "AM.C_CATEGORIA) AS CATEGORIA FROM ARTICOLI_MISURE AM WHERE AM.DESCRIZIONE_MISURA = :D "
+                       "ORDER BY AM.C_ARTICOLO_DETT%1")
+            .arg(indietro ? QStringLiteral(" DESC") : QString()),
+        {{QStringLiteral("D"), *descrizione}});
+}

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Row.h"
 #include "Value.h"
+
+#include <optional>
 
 struct IstruzioneDati;
 
@@ -32,6 +35,15 @@ public:
     // purchase price and markup. Each size is committed on its own as it is written: on an error the sizes done stay
     // and the error is thrown. Returns the number of sizes written.
     int creaPrezziCodificati(const IstruzioneDati& elenco);
+
+    // What the information window shows of a sellable size: DESCRIZIONE, MISURA, CODICEBARRE, CATEGORIA,
+    // DES_FORNITORE, PREZZOPUBBLICO, QUANTITA, PERCORSOFOTO. The nearest row to `testo`: the first one, in the
+    // order of the bar codes (then of the descriptions with size), whose code is at or after the text; the last one
+    // when none follows; nothing for an empty text or an archive without codes. The article's own code counts with
+    // the sizes' codes, as a scanner finds it. Each call reads a few rows by index.
+    [[nodiscard]] std::optional<db::Row> informazioniPerCodiceBarre(const QString& testo);
+    // The same by description with size (DESCRIZIONE_MISURA, then the size's code).
+    [[nodiscard]] std::optional<db::Row> informazioniPerDescrizione(const QString& testo);
 
     // A bar code passes when its first twelve characters, if any, followed by their check digit give it back.
     [[nodiscard]] static bool codiceBarreValido(const QString& codice);

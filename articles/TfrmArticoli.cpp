@@ -10,6 +10,7 @@
 #include "CatenaPrezzi.h"
 #include "Dataset.h"
 #include "DbError.h"
+#include "FotoArticolo.h"
 #include "DialoghiFile.h"
 #include "GrigliaDati.h"
 #include "Icone.h"
@@ -31,7 +32,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -1020,16 +1020,7 @@ void TfrmArticoli::aggiornaSolaLetturaMagazzino()
 
 void TfrmArticoli::caricaFoto()
 {
-    m_foto->clear();
-    if (!Articoli->aperto())
-        return;
-    const QString percorso = Articoli->valore("PERCORSOFOTO").toString();
-    if (percorso.isEmpty() || !QFileInfo::exists(percorso))
-        return;
-    QImageReader lettore(percorso);
-    const QImage immagine = lettore.read();
-    if (!immagine.isNull())
-        m_foto->setPixmap(QPixmap::fromImage(immagine));
+    mostraFotoArticolo(m_foto, Articoli->aperto() ? Articoli->valore("PERCORSOFOTO").toString() : QString());
 }
 
 void TfrmArticoli::scegliFoto()

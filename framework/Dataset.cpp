@@ -3,6 +3,7 @@
 #include "ConflittoRiga.h"
 #include "CriterioRicerca.h"
 #include "DbError.h"
+#include "FormatoValori.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
@@ -986,6 +987,46 @@ bool Dataset::posizionaPrefisso(const QString& testo)
         return false;
     ++m_righeLette;
     return posiziona(m_ordine, st->value(0));
+}
+
+bool Dataset::posizionaCorrispondenza(const QList<QPair<QString, QString>>& valori)
+{
+    if (m_chiavi.isEmpty() || m_stato != Stato::Consultazione || valori.isEmpty() || !m_nomi)
+        return false;
+    db::Params parametri;
+    db::Params perBase;
+    const IstruzioneSelect base = costruisciIstruzione(perBase);
+    QStringList condizioni;
+    int n = 0;
+    for (const auto& [colonna, testo] : valori) {
+        const QString nome = colonna.trimmed().toUpper();
+        if (!m_nomi->contains(nome))
+            return false;
+        const db::ColumnInfo info = infoColonna(nome);
+        const QString espressione = base.espressione(nome, relazione(nome));
+        const QString parametro = QStringLiteral("CORR_%1").arg(n++);
+        if (info.type == db::Value::Type::Text) {
+            const QString campo = maiuscola(nome) ? espressione : QStringLiteral("UPPER(%1)").arg(espressione);
+            condizioni << QStringLiteral("%1 STARTING WITH :%2").arg(campo, parametro);
+            parametri.push_back({parametro, testo.toUpper()});
+            continue;
+        }
+        db::Value valore;
+        if (info.type == db::Value::Type::Integer) {
+            bool letto = false;
+            const qint64 intero = testo.trimmed().toLongLong(&letto);
+            if (!letto)
+                return false;
+            valore = intero;
+        } else if (!FormatoValori::leggi(testo, info, valore) || valore.isNull()) {
+            return false;
+        }
+        condizioni << QStringLiteral("%1 = :%2").arg(espressione, parametro);
+        parametri.push_back({parametro, valore});
+    }
+    const std::optional<db::Row> chiave =
+        primaChiave(sqlPrimaChiave(parametri, condizioni.join(QStringLiteral(" AND ")), false), parametri);
+    return chiave && posizionaChiave(*chiave);
 }
 
 qint64 Dataset::conteggio()

@@ -151,6 +151,11 @@ public:
     // Moves to the first row, in the list's order, whose ordering column begins with `testo`: one indexed query
     // finds its key, then the window opens around it. False (and no move) when no row matches.
     bool posizionaPrefisso(const QString& testo);
+    // Moves to the first row, in the list's order, whose columns match `valori` all together: a whole-number column
+    // equal to its value, a text column beginning with it whatever the case, any other column equal to it read as
+    // its edit box reads it. One indexed query finds the row's key, then the window opens around it. False (and no
+    // move) when no row matches, a column is unknown or a value cannot be read.
+    bool posizionaCorrispondenza(const QList<QPair<QString, QString>>& valori);
     // Rows the dataset has read from the database since it was made, to check that reaching a row stays bounded.
     [[nodiscard]] qint64 righeLette() const { return m_righeLette; }
     // The statement the list runs (links, criteria and ordering included), to check its plan.

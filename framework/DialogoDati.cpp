@@ -17,7 +17,10 @@ DialogoDati::DialogoDati(const QString& titolo, const QString& aiuto, QWidget* p
 
 bool DialogoDati::FormCreate()
 {
-    return m_dati->FormCreate();
+    if (!m_dati->FormCreate())
+        return false;
+    dopoApertura();
+    return true;
 }
 
 void DialogoDati::done(int esito)
@@ -34,6 +37,8 @@ void DialogoDati::showEvent(QShowEvent* event)
     if (m_posizionato)
         return;
     m_posizionato = true;
+    if (m_fuocoIniziale)
+        m_fuocoIniziale->setFocus(Qt::OtherFocusReason);
     QWidget* proprietario = m_centroSchermo ? nullptr : parentWidget();
     if (proprietario && proprietario->isVisible()) {
         move(proprietario->mapToGlobal(proprietario->rect().center()) - rect().center());

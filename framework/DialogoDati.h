@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class PannelloDati;
 
@@ -19,16 +20,21 @@ public:
     // then not shown).
     bool FormCreate();
     [[nodiscard]] PannelloDati* dati() const { return m_dati; }
+    // The control that has the keyboard when the dialog shows (else Qt's first in the order of Tab).
+    void impostaFuocoIniziale(QWidget* campo) { m_fuocoIniziale = campo; }
     // Centred on the screen even with an owner.
     void impostaCentroSchermo(bool schermo) { m_centroSchermo = schermo; }
 
     void done(int esito) override;
 
 protected:
+    // Runs once the datasets opened.
+    virtual void dopoApertura() {}
     void showEvent(QShowEvent* event) override;
 
 private:
     PannelloDati* m_dati;
+    QPointer<QWidget> m_fuocoIniziale;
     bool m_centroSchermo = false;
     bool m_posizionato = false;
 };

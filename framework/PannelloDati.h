@@ -13,8 +13,6 @@ public:
 
     using FinestraDati::aggiungiDataset;
     using FinestraDati::aggiungiGrigliaSalvata;
-    using FinestraDati::assicuraFuoco;
     using FinestraDati::dichiaraTasto;
-    using FinestraDati::impostaFuocoIniziale;
     using FinestraDati::impostaInvioTraCampi;
 };

@@ -97,14 +97,17 @@ QString CheckDigitEAN(const QString& digits)
     return digits + QChar(u'0' + controllo);
 }
 
-Money StrToValuta(const QString& text, Money defaultValue)
+std::optional<Money> LeggiValuta(const QString& text)
 {
     const SeparatoreDaRipristinare ripristino;
     impostaSeparatoreDecimale(u',');
     if (const auto valore = convertiValuta(text))
-        return *valore;
+        return valore;
     impostaSeparatoreDecimale(u'.');
-    if (const auto valore = convertiValuta(text))
-        return *valore;
-    return defaultValue;
+    return convertiValuta(text);
+}
+
+Money StrToValuta(const QString& text, Money defaultValue)
+{
+    return LeggiValuta(text).value_or(defaultValue);
 }

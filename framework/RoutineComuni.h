@@ -3,6 +3,7 @@
 #include "Money.h"
 
 #include <QString>
+#include <optional>
 
 // The input followed by its EAN check digit. Weights 3 and 1 alternate from the last character leftwards whatever
 // the length, so twelve digits give an EAN-13 code and seven an EAN-8 one; an empty input gives "0".
@@ -13,3 +14,5 @@
 // separator, no thousands grouping, blanks around; more than four decimals round half to even. Any other text
 // ("abc", "1.234,56") gives defaultValue. The program's decimal separator is left as it was.
 [[nodiscard]] Money StrToValuta(const QString& text, Money defaultValue);
+// The same reading; nothing for any other text, the empty one included.
+[[nodiscard]] std::optional<Money> LeggiValuta(const QString& text);

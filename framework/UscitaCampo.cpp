@@ -20,13 +20,14 @@ bool UscitaCampo::eventFilter(QObject* oggetto, QEvent* event)
         return false;
     // The focus has already moved when the field hears it left. A container that took it for a click gives it
     // back: that is judged once the click is over.
+    const bool avanti = motivo == Qt::TabFocusReason;
     QWidget* ora = QApplication::focusWidget();
     if (ora && ora->isAncestorOf(m_campo))
-        QTimer::singleShot(0, this, [this] {
+        QTimer::singleShot(0, this, [this, avanti] {
             if (!m_campo->hasFocus())
-                emit uscito();
+                emit uscito(avanti);
         });
     else
-        emit uscito();
+        emit uscito(avanti);
     return false;
 }

@@ -15,7 +15,8 @@ public:
     explicit UscitaCampo(QWidget* campo);
 
 signals:
-    void uscito();
+    // `avanti`: left by Tab or Enter towards the next control (not backwards, not with the mouse).
+    void uscito(bool avanti);
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* event) override;

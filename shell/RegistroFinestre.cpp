@@ -11,6 +11,7 @@
 #include "TfrmEsercizi.h"
 #include "TfrmFamiglie.h"
 #include "TfrmFornitori.h"
+#include "TfrmInfoArticoli.h"
 #include "TfrmMaster.h"
 #include "TfrmNote.h"
 #include "TfrmOpzioni.h"
@@ -54,6 +55,16 @@ void opzioni(TfrmMaster& m)
     m.registraComando(std::move(c));
 }
 
+void informazioniArticoli(TfrmMaster& m)
+{
+    Comando c;
+    c.menu = QStringLiteral("Magazzino +");
+    c.voce = QStringLiteral("Informazioni Articoli");
+    c.modo = Comando::Modo::Strumento;
+    c.crea = [](QWidget*) -> QWidget* { return TfrmInfoArticoli::mostra(); };
+    m.registraComando(std::move(c));
+}
+
 } // namespace
 
 void registraFinestre(TfrmMaster& m)
@@ -66,6 +77,7 @@ void registraFinestre(TfrmMaster& m)
     figlia<TfrmFamiglie>(m, "Magazzino +", "Famiglie");
     figlia<TfrmUnitaMisura>(m, "Magazzino +", "Unità misura");
     figlia<TfrmArticoli>(m, "Magazzino +", "Articoli", Comando::Modo::FigliaMassimizzata);
+    informazioniArticoli(m);
     figlia<TfrmCausali>(m, "Fatturazione", "Causali");
     figlia<TfrmCondizioniPagamento>(m, "Fatturazione", "Condizioni Pagamento");
     figlia<TfrmNote>(m, "Fatturazione", "Note Documenti");

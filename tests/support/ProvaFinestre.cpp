@@ -341,6 +341,15 @@ void ProvaFinestre::clic(QWidget* w, QPoint dove)
                       w->mapTo(finestra, dove.isNull() ? w->rect().center() : dove));
 }
 
+void ProvaFinestre::doppioClicElenco(QAbstractItemView* elenco, int riga)
+{
+    const QModelIndex indice =
+        riga < 0 ? elenco->currentIndex() : elenco->model()->index(riga, std::max(elenco->currentIndex().column(), 0));
+    const QPoint dove = indice.isValid() ? elenco->visualRect(indice).center() : QPoint(20, elenco->viewport()->height() - 5);
+    QTest::mouseClick(elenco->viewport(), Qt::LeftButton, {}, dove);
+    QTest::mouseDClick(elenco->viewport(), Qt::LeftButton, {}, dove);
+}
+
 void ProvaFinestre::clicElenco(QAbstractItemView* elenco)
 {
     QModelIndex corrente = elenco->currentIndex();

@@ -177,6 +177,9 @@ protected:
     static void clic(QWidget* w, QPoint dove = {});
     // A click on the current row of a list (below its rows when it has none).
     static void clicElenco(QAbstractItemView* elenco);
+    // A double click on a row of a list (its current row when not given; below its rows when it has none), as the
+    // mouse gives it: press, release, then the second press.
+    static void doppioClicElenco(QAbstractItemView* elenco, int riga = -1);
     static void clicPagina(QTabWidget* pagine, QWidget* pagina);
     // A drop-down opened with a click (its page brought forward first), as the clerk opens it; its list once it
     // shows (null if it does not).

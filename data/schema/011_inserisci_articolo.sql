@@ -1,0 +1,116 @@
+/*
+  Quick insertion of an article with its one size, for the windows that create an
+  article without leaving their work (loads and unloads, quick movements,
+  immediate invoices).
+
+  ARROTONDA_IMPORTO (X): X to four decimals, halves to the even neighbour, as the
+  program's money does.
+
+  INSERISCI_ARTICOLO (DESCRIZIONE, MISURA, CODICEBARRE, PREZZOACQUISTONETTO,
+  PREZZOVENDITA, PREZZOPUBBLICO), selectable, returns one row: C_ARTICOLO and
+  C_ARTICOLO_DETT, the codes of the new article and of its size.
+  - The article has the defaults of a new article typed in the articles window:
+    in use, automatic price chain, the options' markup, VAT rate and unit, the
+    time of creation, no stock.
+  - Its bar code is the one given; none given, with the option
+    UTILIZZOCODBARREART = 'S' a new one (GENERA_CB_ARTICOLI and its check digit),
+    otherwise none.
+  - The three prices are given; the others are set so that the article reads as
+    a consistent price chain: the purchase price is the net one (no discounts or
+    transport), the markup the one that gives the wholesale price from the net
+    one (the options' markup when the net price is 0), the discounted price and
+    the sales discount those that give the public price with the VAT rate, the
+    catalogue price twice the public one.
+  - Its size is the article's first size (CREA_PRIMA_MISURA; in plain mode the
+    article's insert made it already) with the size name given.
+*/
+
+SET TERM ^ ;
+
+CREATE OR ALTER FUNCTION ARROTONDA_IMPORTO (X DOUBLE PRECISION)
+RETURNS NUMERIC(18, 4)
+AS
+    DECLARE T DOUBLE PRECISION;
+    DECLARE F DOUBLE PRECISION;
+    DECLARE D DOUBLE PRECISION;
+BEGIN
+    IF (X IS NULL) THEN
+        RETURN NULL;
+    T = X * 10000;
+    F = FLOOR(T);
+    D = T - F;
+    IF (D > 0.5 OR (D = 0.5 AND MOD(CAST(F AS BIGINT), 2) <> 0)) THEN
+        F = F + 1;
+    RETURN CAST(F AS BIGINT) * 0.0001;
+END^
+
+CREATE OR ALTER PROCEDURE INSERISCI_ARTICOLO (
+    DESCRIZIONE VARCHAR(50),
+    MISURA VARCHAR(20),
+    CODICEBARRE VARCHAR(20),
+    PREZZOACQUISTONETTO NUMERIC(18, 4),
+    PREZZOVENDITA NUMERIC(18, 4),
+    PREZZOPUBBLICO NUMERIC(18, 4))
+RETURNS (
+    C_ARTICOLO INTEGER,
+    C_ARTICOLO_DETT INTEGER)
+AS
+    DECLARE CB_ARTICOLI CHAR(1);
+    DECLARE OPZ_RICARICO DOUBLE PRECISION;
+    DECLARE IVA DOUBLE PRECISION;
+    DECLARE UNITA INTEGER;
+    DECLARE RICARICO DOUBLE PRECISION;
+    DECLARE SCONTATO NUMERIC(18, 4);
+    DECLARE SCONTOVENDITA DOUBLE PRECISION;
+BEGIN
+    SELECT V.UTILIZZOCODBARREART, V.RICARICO, V.ALIQUOTAIVA, V.C_UNITAMISURA
+    FROM VALORIDEFAULT V WHERE V.CODICE = 1
+    INTO :CB_ARTICOLI, :OPZ_RICARICO, :IVA, :UNITA;
+    IVA = COALESCE(IVA, 20);
+    PREZZOACQUISTONETTO = COALESCE(PREZZOACQUISTONETTO, 0);
+    PREZZOVENDITA = COALESCE(PREZZOVENDITA, 0);
+    PREZZOPUBBLICO = COALESCE(PREZZOPUBBLICO, 0);
+
+    CODICEBARRE = NULLIF(TRIM(CODICEBARRE), '');
+    IF (CODICEBARRE IS NULL AND CB_ARTICOLI = 'S') THEN
+    BEGIN
+        SELECT G.CODICEBARRE FROM GENERA_CB_ARTICOLI G INTO :CODICEBARRE;
+        IF (CODICEBARRE IS NOT NULL) THEN
+            CODICEBARRE = CODICEBARRE || CIFRA_CONTROLLO_EAN(CODICEBARRE);
+    END
+
+    IF (PREZZOACQUISTONETTO <> 0) THEN
+        RICARICO = CAST(PREZZOVENDITA AS DOUBLE PRECISION) * 100 / PREZZOACQUISTONETTO - 100;
+    ELSE
+        RICARICO = COALESCE(OPZ_RICARICO, 0);
+    IF (100 + IVA <> 0) THEN
+        SCONTATO = ARROTONDA_IMPORTO(CAST(PREZZOPUBBLICO AS DOUBLE PRECISION) * 100 / (100 + IVA));
+    ELSE
+        SCONTATO = PREZZOPUBBLICO;
+    IF (PREZZOVENDITA <> 0) THEN
+        SCONTOVENDITA = 100 - CAST(SCONTATO AS DOUBLE PRECISION) * 100 / PREZZOVENDITA;
+    ELSE
+        SCONTOVENDITA = 0;
+
+    INSERT INTO ARTICOLI (
+        DESCRIZIONE, CODICEBARRE, ATTIVO, AGGIORNAMENTOPREZZI, FLAG_FOTO_MODIFICATA, C_UNITAMISURA,
+        DATAULTIMAMODIFICA,
+        PREZZOACQUISTO, SCONTO1, SCONTO2, SCONTO3, SPESETRASPORTO, PREZZOACQUISTONETTO, RICARICO,
+        PREZZOVENDITA, SCONTOVENDITA, PREZZOSCONTATO, PERC_IVA, PREZZOPUBBLICO, PREZZOCATALOGO,
+        QUANTITA, QUANTITAACQ, QUANTITAVEN)
+    VALUES (
+        :DESCRIZIONE, :CODICEBARRE, 'S', 'S', 'S', :UNITA,
+        CURRENT_TIMESTAMP,
+        :PREZZOACQUISTONETTO, 0, 0, 0, 0, :PREZZOACQUISTONETTO, :RICARICO,
+        :PREZZOVENDITA, :SCONTOVENDITA, :SCONTATO, :IVA, :PREZZOPUBBLICO, 2 * :PREZZOPUBBLICO,
+        0, 0, 0)
+    RETURNING CODICE INTO :C_ARTICOLO;
+
+    EXECUTE PROCEDURE CREA_PRIMA_MISURA(:C_ARTICOLO);
+    SELECT MIN(D.CODICE) FROM ARTICOLI_DETT D WHERE D.C_ARTICOLO = :C_ARTICOLO INTO :C_ARTICOLO_DETT;
+    UPDATE ARTICOLI_DETT D SET D.MISURA = NULLIF(TRIM(:MISURA), '')
+    WHERE D.C_ARTICOLO = :C_ARTICOLO AND D.CODICE = :C_ARTICOLO_DETT;
+    SUSPEND;
+END^
+
+SET TERM ; ^
