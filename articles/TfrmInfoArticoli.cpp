@@ -166,7 +166,8 @@ void TfrmInfoArticoli::mostraRiga()
         const db::Value v = riga ? riga->value(it.key()) : db::Value();
         db::ColumnInfo info;
         info.type = v.type();
-        info.scale = 4;
+        // Stock is counted in pieces: whole unless it has a fraction.
+        info.scale = it.key() == QStringLiteral("QUANTITA") ? 0 : 4;
         it.value()->setText(FormatoValori::testo(v, info));
         it.value()->setCursorPosition(0);
     }
