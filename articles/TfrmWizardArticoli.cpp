@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -83,9 +84,14 @@ TfrmWizardArticoli::TfrmWizardArticoli(QWidget* parent)
     connect(m_annulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_salva, &QPushButton::clicked, this, &TfrmWizardArticoli::salva);
     // Leaving the public price forwards saves; going back with Shift, or clicking elsewhere, does not.
+    // The save runs once the focus has settled on the next control: a message box must not come up in the middle
+    // of the focus change.
     connect(new UscitaCampo(m_prezzoPubblico), &UscitaCampo::uscito, this, [this](bool avanti) {
-        if (avanti && isVisible())
-            salva();
+        if (avanti)
+            QTimer::singleShot(0, this, [this] {
+                if (isVisible())
+                    salva();
+            });
     });
     setMinimumWidth(380);
 }

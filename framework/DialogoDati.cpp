@@ -23,6 +23,12 @@ bool DialogoDati::FormCreate()
     return true;
 }
 
+void DialogoDati::impostaFuocoIniziale(QWidget* campo)
+{
+    m_fuocoIniziale = campo;
+    m_dati->impostaFuocoIniziale(campo);
+}
+
 void DialogoDati::done(int esito)
 {
     if (esito != QDialog::Accepted && !m_dati->FormCloseQuery())

@@ -21,7 +21,7 @@ public:
     bool FormCreate();
     [[nodiscard]] PannelloDati* dati() const { return m_dati; }
     // The control that has the keyboard when the dialog shows (else Qt's first in the order of Tab).
-    void impostaFuocoIniziale(QWidget* campo) { m_fuocoIniziale = campo; }
+    void impostaFuocoIniziale(QWidget* campo);
     // Centred on the screen even with an owner.
     void impostaCentroSchermo(bool schermo) { m_centroSchermo = schermo; }
 

@@ -14,5 +14,6 @@ public:
     using FinestraDati::aggiungiDataset;
     using FinestraDati::aggiungiGrigliaSalvata;
     using FinestraDati::dichiaraTasto;
+    using FinestraDati::impostaFuocoIniziale;
     using FinestraDati::impostaInvioTraCampi;
 };

@@ -41,6 +41,8 @@ protected:
                                                 scrivi(t);
                                                 tasto(Qt::Key_Return);
                                             }
+                                            // The save runs once the focus has moved on.
+                                            QApplication::processEvents();
                                             if (rimastaAperta)
                                                 *rimastaAperta = w->isVisible();
                                         });
@@ -183,6 +185,7 @@ TEST_F(InserimentoRapidoTest, ShiftEnterGoesBackWithoutSavingAndCancelMakesNothi
                                         ASSERT_EQ(QApplication::focusWidget(), w->prezzoPubblico());
                                         scrivi("12");
                                         tasto(Qt::Key_Return, Qt::ShiftModifier);
+                                        QApplication::processEvents();
                                         EXPECT_EQ(QApplication::focusWidget(), w->prezzoVendita());
                                         EXPECT_TRUE(w->isVisible());
                                         clic(w->btnAnnulla());
