@@ -11,6 +11,7 @@
 #include "TfrmEsercizi.h"
 #include "TfrmFamiglie.h"
 #include "TfrmMaster.h"
+#include "TfrmMovMagMis.h"
 #include "TfrmNote.h"
 #include "TfrmOpzioni.h"
 #include "TfrmPorti.h"
@@ -64,6 +65,7 @@ void registraFinestre(TfrmMaster& m)
     figlia<TfrmFamiglie>(m, "Magazzino +", "Famiglie");
     figlia<TfrmUnitaMisura>(m, "Magazzino +", "Unità misura");
     figlia<TfrmArticoli>(m, "Magazzino +", "Articoli", Comando::Modo::FigliaMassimizzata);
+    figlia<TfrmMovMagMis>(m, "Magazzino +", "Movimenti");
     figlia<TfrmCausali>(m, "Fatturazione", "Causali");
     figlia<TfrmCondizioniPagamento>(m, "Fatturazione", "Condizioni Pagamento");
     figlia<TfrmNote>(m, "Fatturazione", "Note Documenti");

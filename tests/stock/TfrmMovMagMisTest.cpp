@@ -1,0 +1,212 @@
+#include "TfrmMovMagMis.h"
+
+#include "AzioniDataset.h"
+#include "BarraAggiornamento.h"
+#include "CampoMemo.h"
+#include "CampoSN.h"
+#include "CampoTesto.h"
+#include "Dataset.h"
+#include "GrigliaDati.h"
+#include "IndexStatistics.h"
+#include "ProvaFinestre.h"
+#include "Statement.h"
+
+#include <QFile>
+#include <QFont>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QToolButton>
+#include <map>
+
+namespace {
+
+// Records the attachment has read so far from each table, sequentially and through an index.
+struct Letture
+{
+    qint64 sequenziali = 0;
+    qint64 indicizzate = 0;
+};
+
+std::map<QString, Letture> lettureFinora(db::Connection& connessione)
+{
+    db::Transaction tx(connessione, {.readOnly = true});
+    std::map<QString, Letture> out;
+    for (const db::Row& r : tx.select(QStringLiteral("SELECT TRIM(T.MON$TABLE_NAME), R.MON$RECORD_SEQ_READS,"
+                                                     " R.MON$RECORD_IDX_READS"
+                                                     " FROM MON$ATTACHMENTS A"
+                                                     " JOIN MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID"
+                                                     " JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID"
+                                                     " WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"
+                                                     " AND T.MON$TABLE_NAME NOT STARTING WITH 'RDB$'"
+                                                     " AND T.MON$TABLE_NAME NOT STARTING WITH 'MON$'")))
+        out[r.value(0).toString()] = {r.value(1).toLongLong(), r.value(2).toLongLong()};
+    return out;
+}
+
+// What each table had read from it between two readings.
+std::map<QString, Letture> differenza(const std::map<QString, Letture>& prima, const std::map<QString, Letture>& dopo)
+{
+    std::map<QString, Letture> out;
+    for (const auto& [tabella, l] : dopo) {
+        const Letture p = prima.count(tabella) ? prima.at(tabella) : Letture{};
+        if (l.sequenziali != p.sequenziali || l.indicizzate != p.indicizzate)
+            out[tabella] = {l.sequenziali - p.sequenziali, l.indicizzate - p.indicizzate};
+    }
+    return out;
+}
+
+QString descrivi(const std::map<QString, Letture>& letture)
+{
+    QStringList out;
+    for (const auto& [tabella, l] : letture)
+        out << QStringLiteral("%1 %2+%3").arg(tabella).arg(l.sequenziali).arg(l.indicizzate);
+    return out.join(QStringLiteral(", "));
+}
+
+// The program on an archive with the years 2003 and 2004, working on 2004: a customer, a supplier, an article in two
+// sizes of a category; in 2004 a purchase from the supplier (its movement mirrored by the database, three lines), a
+// sale to the customer written by hand (two lines) and a correction without lines; in 2003 one movement.
+class MovimentiMagazzino : public ProvaFinestre
+{
+protected:
+    void allestisci() override
+    {
+        prepara({2003, 2004}, QStringLiteral("[GENERALI]\nANNO=2004\n"));
+        for (const char* sql : {
+                 "INSERT INTO CATEGORIE (CODICE, DESCRIZIONE) VALUES (7, 'MAGLIERIA')",
+                 "INSERT INTO CLIENTI (CODICE, NOMINATIVO, ATTIVO, TELEFONO1, NOTEBREVI)"
+                 " VALUES (1, 'ROSSI MARIO', 'S', '055 123456', 'PAGA A 30 GIORNI')",
+                 "INSERT INTO FORNITORI (CODICE, RAGIONESOCIALE, ATTIVO, TELEFONO1, NOTEBREVI)"
+                 " VALUES (1, 'TESSILE SRL', 'N', '02 7654321', 'CONSEGNA IL LUNEDI')",
+                 "INSERT INTO ARTICOLI (CODICE, DESCRIZIONE, C_CATEGORIA, ATTIVO) VALUES (1, 'MAGLIA LANA', 7, 'S')",
+                 "INSERT INTO ARTICOLI_DETT (C_ARTICOLO, CODICE, MISURA, SIGLA, CODICEBARRE)"
+                 " VALUES (1, 1, 'S', 'ML-S', '8001234567893')",
+                 "INSERT INTO ARTICOLI_DETT (C_ARTICOLO, CODICE, MISURA, SIGLA, CODICEBARRE)"
+                 " VALUES (1, 2, 'M', 'ML-M', '8001234567909')",
+                 // The purchase: the database writes its movement and one movement line per line.
+                 "ALTER SEQUENCE GEN_MOVIMENTI_MAG RESTART WITH 200",
+                 "INSERT INTO ACQUISTI_MIS (ANNO, DATA, CODICE, C_FORNITORE, DES_FORNITORE, NOTEBREVI)"
+                 " VALUES (2004, '2004-02-10', 1, 1, 'TESSILE SRL', 'ORDINE INVERNALE')",
+                 "INSERT INTO ACQUISTI_MIS_DETT (ANNO, DATA, C_ACQUISTO, C_ARTICOLO, C_MISURA, DES_ARTICOLO, DES_MISURA,"
+                 " QUANTITA, PREZZO, IMPONIBILE, ALIQUOTAIVA, IMPOSTA, TOTALE)"
+                 " VALUES (2004, '2004-02-10', 1, 1, 1, 'MAGLIA LANA', 'S', 10, 5, 50, 20, 10, 60)",
+                 "INSERT INTO ACQUISTI_MIS_DETT (ANNO, DATA, C_ACQUISTO, C_ARTICOLO, C_MISURA, DES_ARTICOLO, DES_MISURA,"
+                 " QUANTITA, PREZZO, IMPONIBILE, ALIQUOTAIVA, IMPOSTA, TOTALE)"
+                 " VALUES (2004, '2004-02-10', 1, 1, 2, 'MAGLIA LANA', 'M', 8, 5, 40, 20, 8, 48)",
+                 "INSERT INTO ACQUISTI_MIS_DETT (ANNO, DATA, C_ACQUISTO, C_ARTICOLO, C_MISURA, DES_ARTICOLO, DES_MISURA,"
+                 " QUANTITA, PREZZO, IMPONIBILE, ALIQUOTAIVA, IMPOSTA, TOTALE)"
+                 " VALUES (2004, '2004-02-10', 1, 1, 2, 'MAGLIA LANA', 'M', 2, 5, 10, 20, 2, 12)",
+                 // The sale written by hand, and a correction without lines.
+                 "INSERT INTO MOVIMENTI_MAG (ANNO, DATA, CODICE, C_CAUSALE, C_CLIENTE, DES_CLIENTE, NOTEBREVI, NOTE)"
+                 " SELECT 2004, '2004-03-01', 101, CODICE, 1, 'ROSSI MARIO', 'VENDITA AL BANCO', 'PAGATO IN CONTANTI'"
+                 " FROM CAUSALI_MAGAZZINO WHERE SIGLA = 'VENDITA'",
+                 "INSERT INTO MOVIMENTI_MAG_DETTAGLI (ANNO, DATA, C_MOVIMENTO, C_ARTICOLO, C_MISURA, DES_ARTICOLO,"
+                 " DES_MISURA, QUANTITA, PREZZO, IMPONIBILE, ALIQUOTAIVA, IMPOSTA, TOTALE, NOTEBREVI)"
+                 " VALUES (2004, '2004-03-01', 101, 1, 1, 'MAGLIA LANA', 'S', 2, 25, 50, 20, 10, 60, 'REGALO')",
+                 "INSERT INTO MOVIMENTI_MAG_DETTAGLI (ANNO, DATA, C_MOVIMENTO, C_ARTICOLO, C_MISURA, DES_ARTICOLO,"
+                 " DES_MISURA, QUANTITA, PREZZO, IMPONIBILE, ALIQUOTAIVA, IMPOSTA, TOTALE)"
+                 " VALUES (2004, '2004-03-01', 101, 1, 2, 'MAGLIA LANA', 'M', 1, 25, 25, 20, 5, 30)",
+                 "INSERT INTO MOVIMENTI_MAG (ANNO, DATA, CODICE, C_CAUSALE, NOTEBREVI)"
+                 " SELECT 2004, '2004-03-09', 102, CODICE, 'RETTIFICA SENZA RIGHE' FROM CAUSALI_MAGAZZINO"
+                 " WHERE SIGLA = 'CARICO'",
+                 "INSERT INTO MOVIMENTI_MAG (ANNO, DATA, CODICE, C_CAUSALE, C_CLIENTE, DES_CLIENTE)"
+                 " SELECT 2003, '2003-12-20', 90, CODICE, 1, 'ROSSI MARIO' FROM CAUSALI_MAGAZZINO"
+                 " WHERE SIGLA = 'VENDITA'",
+             })
+            esegui(QString::fromUtf8(sql));
+        acquisto = leggi("SELECT C_MOV_MAG FROM ACQUISTI_MIS WHERE CODICE = 1").toInt();
+    }
+
+    void apri()
+    {
+        f = ProvaFinestre::apri<TfrmMovMagMis>("Magazzino +", "Movimenti");
+        ASSERT_TRUE(f);
+        ASSERT_EQ(m->sessione().annoCorrente(), 2004);
+    }
+
+    // The movements and lines as the archive holds them, every column.
+    QString archivio()
+    {
+        return leggi("SELECT LIST(R, '|') FROM (SELECT ANNO || DATA || CODICE || COALESCE(C_CLIENTE, '') ||"
+                     " COALESCE(DES_CLIENTE, '') || COALESCE(C_FORNITORE, '') || COALESCE(NOTEBREVI, '') ||"
+                     " IMPONIBILE || IMPOSTA || TOTALE || FLAG_CHI AS R FROM MOVIMENTI_MAG"
+                     " UNION ALL SELECT C_MOVIMENTO || CODICE || C_ARTICOLO || C_MISURA || QUANTITA || TOTALE ||"
+                     " COALESCE(NOTEBREVI, '') FROM MOVIMENTI_MAG_DETTAGLI ORDER BY 1)")
+            .toString();
+    }
+
+    QStringList numeriInElenco() const { return colonnaElenco(f->griglia(), 1); }
+    bool filtroVisibile() const { return f->lblFiltro()->isVisibleTo(f); }
+
+    int acquisto = 0;
+    TfrmMovMagMis* f = nullptr;
+};
+
+TEST_F(MovimentiMagazzino, TheListShowsTheWorkingYearsMovementsEveryColumnOrderable)
+{
+    ASSERT_NO_FATAL_FAILURE(apri());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Movimentazione Articoli Magazzino"));
+    EXPECT_EQ(m->didascaliaAbout()->text(), QStringLiteral("Movimentazione Articoli Magazzino"));
+    EXPECT_EQ(m->pnlHelp()->text(), QStringLiteral("F2 : Modifica -- F3 : Aggiungi -- F4 : Cancella -- F5 : Conferma "
+                                                   "-- F6 : Annulla -- F7 : Aggiorna -- F8 : Ricerca"));
+    QStringList pagine;
+    for (int i = 0; i < f->pagine()->count(); ++i)
+        pagine << f->pagine()->tabText(i);
+    EXPECT_EQ(pagine, (QStringList{"&Elenco", "&Dettagli", "&Articoli"}));
+    EXPECT_EQ(titoli(f->griglia()), (QStringList{"Data", "N°", "Cliente", "Fornitore", "Totale", "Note"}));
+    const QStringList layout = f->griglia()->layout();
+    ASSERT_EQ(layout.size(), 6);
+    EXPECT_EQ(layout.mid(1, 4),
+              (QStringList{"CODICE=WIDTH=60", "DES_CLIENTE=WIDTH=92", "DES_FORNITORE=WIDTH=93", "TOTALE=WIDTH=65"}));
+    EXPECT_EQ(f->griglia()->horizontalHeader()->sectionResizeMode(5), QHeaderView::Stretch) << "the notes stretch";
+    EXPECT_EQ(titoli(f->grigliaRighe()), (QStringList{"Articolo", "Misura", "Quantità", "Totale", "Note"}));
+
+    // 2004 only, by date: the purchase, the sale, the correction.
+    const QString a = QString::number(acquisto);
+    EXPECT_EQ(numeriInElenco(), (QStringList{a, "101", "102"}));
+    EXPECT_EQ(f->numeroMovimento()->text(), a);
+    EXPECT_TRUE(f->numeroMovimento()->isReadOnly());
+
+    // The bar only runs, drops or reads again; there is nothing to print.
+    EXPECT_EQ(f->barraAggiornamento()->actions(),
+              (QList<QAction*>{f->azioni()->aggiorna(), f->azioni()->cancella(), f->azioni()->rileggi()}));
+    EXPECT_FALSE(f->btnStampa()->isVisibleTo(f));
+
+    // Each title orders by its column (the list opens by date), a second click the other way; FLAG_CHI orders and searches though no list or
+    // field shows it.
+    const struct
+    {
+        int sezione;
+        const char* colonna;
+        QStringList crescente;
+    } casi[] = {
+        {1, "CODICE", {"101", "102", a}},
+        {2, "DES_CLIENTE", {a, "102", "101"}},
+        {3, "DES_FORNITORE", {"101", "102", a}},
+        {4, "TOTALE", {"102", "101", a}},
+        {5, "NOTEBREVI", {a, "102", "101"}},
+        {0, "DATA", {a, "101", "102"}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.colonna);
+        clicTitolo(f->griglia(), c.sezione);
+        ASSERT_EQ(f->Movimenti->colonnaOrdine(), QLatin1String(c.colonna));
+        EXPECT_FALSE(f->Movimenti->ordineDiscendente());
+        EXPECT_EQ(numeriInElenco(), c.crescente);
+        clicTitolo(f->griglia(), c.sezione);
+        EXPECT_TRUE(f->Movimenti->ordineDiscendente());
+        QStringList decrescente = c.crescente;
+        std::reverse(decrescente.begin(), decrescente.end());
+        EXPECT_EQ(numeriInElenco(), decrescente);
+    }
+    f->Movimenti->ordina("FLAG_CHI", true);
+    EXPECT_EQ(numeriInElenco(), (QStringList{"102", "101", a})) << "MAN before ACQ, descending";
+    f->Movimenti->entraRicerca();
+    f->Movimenti->impostaCriterio("FLAG_CHI", "ACQ");
+    f->Movimenti->applicaRicerca();
+    EXPECT_EQ(numeriInElenco(), QStringList{a}) << "the purchase's mirror";
+}
+
+} // namespace
