@@ -2,6 +2,7 @@
 
 #include "AzioniDataset.h"
 #include "BarraAggiornamento.h"
+#include "BarraNavigazioneDati.h"
 #include "CampoMemo.h"
 #include "CampoSN.h"
 #include "CampoTesto.h"
@@ -137,6 +138,19 @@ protected:
             .toString();
     }
 
+    // The clerk clicks a button of the navigation bar ("Primo", "Successivo", ...): it acts on the page's dataset.
+    void naviga(const QString& voce)
+    {
+        auto* barra = f->pnlMaster()->findChild<BarraNavigazioneDati*>();
+        for (QAction* a : barra->actions())
+            if (a->text() == voce) {
+                ASSERT_TRUE(a->isEnabled()) << voce.toStdString();
+                clic(barra->widgetForAction(a));
+                return;
+            }
+        FAIL() << "no button " << voce.toStdString();
+    }
+
     QStringList numeriInElenco() const { return colonnaElenco(f->griglia(), 1); }
     bool filtroVisibile() const { return f->lblFiltro()->isVisibleTo(f); }
 
@@ -207,6 +221,117 @@ TEST_F(MovimentiMagazzino, TheListShowsTheWorkingYearsMovementsEveryColumnOrdera
     f->Movimenti->impostaCriterio("FLAG_CHI", "ACQ");
     f->Movimenti->applicaRicerca();
     EXPECT_EQ(numeriInElenco(), QStringList{a}) << "the purchase's mirror";
+}
+
+// As main() runs the program: keys where the window leaves the focus, real boxes. Nothing typed or pressed writes;
+// F8 and Enter search the movements on "&Dettagli" and their lines on "&Articoli", where the bars and the count are
+// the lines'; "DATI FILTRATI" follows the dataset last searched.
+TEST_F(MovimentiMagazzino, AsMainRunsItTheWindowOnlyBrowsesAndSearchesEachPagesDataset)
+{
+    comeMain([&] {
+        ASSERT_NO_FATAL_FAILURE(apri());
+        EXPECT_FALSE(f->parentWidget()->isMaximized());
+        const QString prima = archivio();
+        for (QWidget* pagina : {f->paginaElenco(), f->paginaDettagli(), f->paginaArticoli()}) {
+            SCOPED_TRACE(f->pagine()->tabText(f->pagine()->indexOf(pagina)).toStdString());
+            clicPagina(f->pagine(), pagina);
+            if (pagina == f->paginaElenco())
+                clicElenco(f->griglia());
+            ASSERT_TRUE(fuocoIn(f)) << "the window has no focus: keys lost";
+            for (const int k : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F6}) {
+                tasto(k);
+                tasto(k, Qt::ShiftModifier);
+                EXPECT_EQ(f->Movimenti->stato(), Dataset::Stato::Consultazione) << k;
+                EXPECT_EQ(f->Righe->stato(), pagina == f->paginaArticoli() ? Dataset::Stato::Consultazione
+                                                                             : Dataset::Stato::Inattivo)
+                    << k;
+            }
+            for (AzioniDataset* azioni : {f->azioni(), f->azioniRighe()})
+                for (QAction* a : {azioni->edita(), azioni->nuovo(), azioni->elimina()})
+                    EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+        }
+        EXPECT_EQ(archivio(), prima) << "nothing written";
+        EXPECT_TRUE(box().visti().isEmpty()) << box().testi().join('|').toStdString();
+
+        // Enter goes to the next field while browsing.
+        clicPagina(f->pagine(), f->paginaDettagli());
+        CampoTesto* nominativo = campo(f, "DES_CLIENTE");
+        raggiungi(nominativo);
+        tasto(Qt::Key_Return);
+        // The next field of "Dati Cliente" (which kinds of control take the focus depends on the platform).
+        QWidget* fuoco = QApplication::focusWidget();
+        EXPECT_NE(fuoco, nominativo);
+        EXPECT_TRUE(fuoco && nominativo->parentWidget()->isAncestorOf(fuoco));
+        EXPECT_EQ(f->Movimenti->stato(), Dataset::Stato::Consultazione);
+
+        // The lines of the purchase (three), searched on their page: the count is theirs.
+        const auto conta = [&] {
+            f->azioneConta()->trigger();
+            return f->etichettaConteggio()->text();
+        };
+        const auto cercaRighe = [&](const QString& misura) {
+            tasto(Qt::Key_F8);
+            ASSERT_EQ(f->Righe->stato(), Dataset::Stato::Ricerca);
+            EXPECT_EQ(f->Movimenti->stato(), Dataset::Stato::Consultazione);
+            EXPECT_EQ(f->pagine()->currentWidget(), f->paginaArticoli());
+            EXPECT_EQ(QApplication::focusWidget(), campo(f, "DES_ARTICOLO"));
+            svuota(campo(f, "DES_MISURA"));
+            scrivi(misura);
+            tasto(Qt::Key_Return);
+            ASSERT_EQ(f->Righe->stato(), Dataset::Stato::Consultazione);
+        };
+        const auto cercaMovimenti = [&](const QString& nome) {
+            tasto(Qt::Key_F8);
+            ASSERT_EQ(f->Movimenti->stato(), Dataset::Stato::Ricerca);
+            EXPECT_EQ(f->pagine()->currentWidget(), f->paginaDettagli());
+            EXPECT_EQ(QApplication::focusWidget(), nominativo);
+            svuota(nominativo);
+            scrivi(nome);
+            tasto(Qt::Key_Return);
+            ASSERT_EQ(f->Movimenti->stato(), Dataset::Stato::Consultazione) << box().testi().join('|').toStdString();
+        };
+        clicPagina(f->pagine(), f->paginaArticoli());
+        EXPECT_EQ(f->barraAggiornamento()->azioni(), f->azioniRighe());
+        EXPECT_EQ(conta(), "3") << "the purchase's lines, not the movements";
+        EXPECT_EQ(f->grigliaRighe()->model()->rowCount(), 3);
+        ASSERT_NO_FATAL_FAILURE(cercaRighe("M"));
+        EXPECT_EQ(colonnaElenco(f->grigliaRighe(), 1), (QStringList{"M", "M"}));
+        EXPECT_EQ(conta(), "2");
+        EXPECT_TRUE(filtroVisibile()) << "the lines are filtered";
+        ASSERT_NO_FATAL_FAILURE(cercaRighe(""));
+        EXPECT_EQ(conta(), "3");
+        EXPECT_FALSE(filtroVisibile());
+
+        // The movements searched from the list: "&Dettagli" comes forward, the customer's name takes the criterion.
+        clicPagina(f->pagine(), f->paginaElenco());
+        EXPECT_EQ(f->barraAggiornamento()->azioni(), f->azioni());
+        clicElenco(f->griglia());
+        ASSERT_NO_FATAL_FAILURE(cercaMovimenti("rossi"));
+        EXPECT_EQ(numeriInElenco(), QStringList{"101"});
+        EXPECT_TRUE(filtroVisibile());
+        EXPECT_EQ(conta(), "1");
+
+        // Showing the lines is no search of theirs: "DATI FILTRATI" stays with the movements until the lines are
+        // searched, and goes back to the movements when they are searched again.
+        clicPagina(f->pagine(), f->paginaArticoli());
+        EXPECT_TRUE(filtroVisibile()) << "the movements are still filtered";
+        EXPECT_EQ(conta(), "2") << "Rossi's lines";
+        ASSERT_NO_FATAL_FAILURE(cercaRighe("S"));
+        EXPECT_EQ(conta(), "1");
+        EXPECT_TRUE(filtroVisibile());
+        clicPagina(f->pagine(), f->paginaDettagli());
+        ASSERT_NO_FATAL_FAILURE(cercaMovimenti(""));
+        EXPECT_FALSE(filtroVisibile()) << "the movements, searched last, are whole";
+        clicPagina(f->pagine(), f->paginaArticoli());
+        EXPECT_FALSE(filtroVisibile());
+        EXPECT_TRUE(f->Righe->filtrato()) << "the size criterion stays on the lines";
+        clicPagina(f->pagine(), f->paginaElenco());
+        EXPECT_EQ(numeriInElenco().size(), 3);
+
+        EXPECT_EQ(archivio(), prima);
+        EXPECT_TRUE(chiudi(f)) << "a browser always closes";
+        EXPECT_TRUE(box().visti().isEmpty()) << box().testi().join('|').toStdString();
+    });
 }
 
 } // namespace
