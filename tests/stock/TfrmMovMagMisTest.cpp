@@ -223,6 +223,194 @@ TEST_F(MovimentiMagazzino, TheListShowsTheWorkingYearsMovementsEveryColumnOrdera
     EXPECT_EQ(numeriInElenco(), QStringList{a}) << "the purchase's mirror";
 }
 
+// The customer's and the supplier's records on "&Dettagli", the size's on "&Articoli": each read by its key as the
+// clerk moves, one row, no table read whole; moving through the list reads none of them.
+TEST_F(MovimentiMagazzino, CustomerSupplierAndSizeAreReadByTheirKeysAsTheRowsMove)
+{
+    ASSERT_NO_FATAL_FAILURE(apri());
+    const auto testo = [&](const char* colonna, Dataset* d) { return campo(f, colonna, d)->text(); };
+    const auto spunta = [&](Dataset* d) { return campo<CampoSN>(f, "ATTIVO", d)->isChecked(); };
+    const auto nessunaScansione = [](const std::map<QString, Letture>& letture) {
+        for (const auto& [tabella, l] : letture)
+            if (l.sequenziali > 0)
+                return false;
+        return true;
+    };
+
+    // Moving through the list on "&Elenco" reads the movements only.
+    clicElenco(f->griglia());
+    auto prima = lettureFinora(connessione());
+    tasto(Qt::Key_Down);
+    tasto(Qt::Key_Down);
+    tasto(Qt::Key_Up);
+    tasto(Qt::Key_Up);
+    auto lette = differenza(prima, lettureFinora(connessione()));
+    for (const char* t : {"CLIENTI", "FORNITORI", "MOVIMENTI_MAG_DETTAGLI", "ARTICOLI_DETT", "ARTICOLI"})
+        EXPECT_EQ(lette.count(QString::fromLatin1(t)), 0u) << t << ": " << descrivi(lette).toStdString();
+
+    const struct
+    {
+        const char* movimento;
+        const char* nominativo;
+        bool clienteAttivo;
+        const char* telCliente;
+        const char* noteCliente;
+        const char* ragioneSociale;
+        bool fornitoreAttivo;
+        const char* telFornitore;
+        const char* noteFornitore;
+        const char* data;
+        const char* totale;
+    } movimenti[] = {
+        {"acquisto", "", false, "", "", "TESSILE SRL", false, "02 7654321", "CONSEGNA IL LUNEDI", "10/02/2004", "120,00"},
+        {"101", "ROSSI MARIO", true, "055 123456", "PAGA A 30 GIORNI", "", false, "", "", "01/03/2004", "90,00"},
+        {"102", "", false, "", "", "", false, "", "", "09/03/2004", "0,00"},
+    };
+    clicPagina(f->pagine(), f->paginaDettagli());
+    for (const auto& mv : movimenti) {
+        SCOPED_TRACE(mv.movimento);
+        if (&mv != movimenti) {
+            prima = lettureFinora(connessione());
+            ASSERT_NO_FATAL_FAILURE(naviga("Successivo"));
+            lette = differenza(prima, lettureFinora(connessione()));
+            EXPECT_TRUE(nessunaScansione(lette)) << descrivi(lette).toStdString();
+            for (const char* t : {"CLIENTI", "FORNITORI"})
+                EXPECT_LE(lette[QString::fromLatin1(t)].indicizzate, 1) << t;
+        }
+        EXPECT_EQ(f->numeroMovimento()->text(),
+                  &mv == movimenti ? QString::number(acquisto) : QString::fromLatin1(mv.movimento));
+        EXPECT_EQ(testo("DES_CLIENTE", f->Movimenti), mv.nominativo);
+        EXPECT_EQ(spunta(f->Clienti), mv.clienteAttivo);
+        EXPECT_EQ(testo("TELEFONO1", f->Clienti), mv.telCliente);
+        EXPECT_EQ(testo("NOTEBREVI", f->Clienti), mv.noteCliente);
+        EXPECT_EQ(testo("DES_FORNITORE", f->Movimenti), mv.ragioneSociale);
+        EXPECT_EQ(spunta(f->Fornitori), mv.fornitoreAttivo);
+        EXPECT_EQ(testo("TELEFONO1", f->Fornitori), mv.telFornitore);
+        EXPECT_EQ(testo("NOTEBREVI", f->Fornitori), mv.noteFornitore);
+        EXPECT_EQ(testo("DATA", f->Movimenti), mv.data);
+        EXPECT_EQ(testo("TOTALE", f->Movimenti), mv.totale);
+    }
+    EXPECT_EQ(campo<CampoMemo>(f, "NOTE", f->Movimenti)->toPlainText(), QString());
+    ASSERT_NO_FATAL_FAILURE(naviga("Precedente"));
+    EXPECT_EQ(campo<CampoMemo>(f, "NOTE", f->Movimenti)->toPlainText(), "PAGATO IN CONTANTI");
+    EXPECT_EQ(testo("NOTEBREVI", f->Movimenti), "VENDITA AL BANCO");
+    for (const char* c : {"IMPONIBILE", "IMPOSTA", "TOTALE"})
+        EXPECT_TRUE(campo(f, c, f->Movimenti)->isReadOnly()) << c;
+
+    // The purchase's lines on "&Articoli", and the size of each.
+    ASSERT_NO_FATAL_FAILURE(naviga("Precedente"));
+    clicPagina(f->pagine(), f->paginaArticoli());
+    EXPECT_EQ(righeElenco(f->grigliaRighe()),
+              (QStringList{"MAGLIA LANA|S|10,00|60,00|", "MAGLIA LANA|M|8,00|48,00|", "MAGLIA LANA|M|2,00|12,00|"}));
+    const struct
+    {
+        const char* misura;
+        const char* sigla;
+        const char* codiceBarre;
+        const char* quantita;
+        const char* totale;
+        const char* imposta;
+    } righe[] = {
+        {"S", "ML-S", "8001234567893", "10,00", "60,00", "10,00"},
+        {"M", "ML-M", "8001234567909", "8,00", "48,00", "8,00"},
+        {"M", "ML-M", "8001234567909", "2,00", "12,00", "2,00"},
+    };
+    for (const auto& r : righe) {
+        SCOPED_TRACE(r.quantita);
+        if (&r != righe) {
+            prima = lettureFinora(connessione());
+            ASSERT_NO_FATAL_FAILURE(naviga("Successivo"));
+            lette = differenza(prima, lettureFinora(connessione()));
+            EXPECT_TRUE(nessunaScansione(lette)) << descrivi(lette).toStdString();
+            EXPECT_LE(lette[QStringLiteral("ARTICOLI_DETT")].indicizzate, 1);
+            EXPECT_EQ(lette.count(QStringLiteral("MOVIMENTI_MAG")), 0u) << "the movement stays";
+        }
+        EXPECT_EQ(f->Movimenti->valore("CODICE").toInt(), acquisto) << "the bar moves the lines";
+        EXPECT_EQ(testo("DES_ARTICOLO", f->Righe), "MAGLIA LANA");
+        EXPECT_EQ(testo("DES_MISURA", f->Righe), r.misura);
+        EXPECT_EQ(testo("SIGLA", f->Misura), r.sigla);
+        EXPECT_EQ(testo("CATEGORIA", f->Misura), "MAGLIERIA");
+        EXPECT_EQ(testo("CODICEBARRE", f->Misura), r.codiceBarre);
+        EXPECT_TRUE(spunta(f->Misura));
+        EXPECT_EQ(testo("QUANTITA", f->Righe), r.quantita);
+        EXPECT_EQ(testo("PREZZO", f->Righe), "5,00");
+        EXPECT_EQ(testo("TOTALE", f->Righe), r.totale);
+        EXPECT_EQ(testo("IMPOSTA", f->Righe), r.imposta);
+        EXPECT_EQ(testo("ALIQUOTAIVA", f->Righe), "20");
+    }
+    for (const char* c : {"TOTALE", "IMPONIBILE", "IMPOSTA"})
+        EXPECT_TRUE(campo(f, c, f->Righe)->isReadOnly()) << c;
+
+    // The correction has no lines: an empty list and empty fields, the count 0.
+    ASSERT_TRUE(f->Movimenti->posiziona("CODICE", 102));
+    EXPECT_EQ(f->grigliaRighe()->model()->rowCount(), 0);
+    f->azioneConta()->trigger();
+    EXPECT_EQ(f->etichettaConteggio()->text(), "0");
+    for (const char* c : {"DES_ARTICOLO", "QUANTITA"})
+        EXPECT_EQ(testo(c, f->Righe), QString()) << c;
+    for (const char* c : {"SIGLA", "CATEGORIA"})
+        EXPECT_EQ(testo(c, f->Misura), QString()) << c;
+}
+
+// The customer's and the supplier's names are bold blue and bold red in every data row as designed; after the clerk
+// moves columns, and again when the saved layout is read at the next opening, the style stays with the third and
+// fourth columns shown. The titles stay plain.
+TEST_F(MovimentiMagazzino, TheThirdAndFourthColumnsShownAreBoldBlueAndRedWhereverColumnsAreMoved)
+{
+    // The columns as the clerk sees them, left to right, each with the style of its data cells in every row.
+    const auto colonneViste = [&] {
+        QStringList out;
+        QHeaderView* h = f->griglia()->horizontalHeader();
+        const QAbstractItemModel* modello = f->griglia()->model();
+        for (int v = 0; v < h->count(); ++v) {
+            const int c = h->logicalIndex(v);
+            if (h->isSectionHidden(c))
+                continue;
+            QStringList stili;
+            for (int r = 0; r < modello->rowCount(); ++r) {
+                const QModelIndex i = modello->index(r, c);
+                const QVariant font = i.data(Qt::FontRole);
+                const QVariant colore = i.data(Qt::ForegroundRole);
+                const bool grassetto = font.isValid() && font.value<QFont>().bold();
+                const QColor testo = colore.isValid() ? colore.value<QBrush>().color() : QColor();
+                stili << (grassetto ? QStringLiteral("grassetto ") : QString()) +
+                             (testo == Qt::blue ? QStringLiteral("blu") : testo == Qt::red ? QStringLiteral("rosso")
+                                                                          : testo.isValid() ? testo.name()
+                                                                                            : QStringLiteral("normale"));
+            }
+            stili.removeDuplicates();
+            out << modello->headerData(c, Qt::Horizontal).toString() + u'=' + stili.join(u',');
+            const QVariant titolo = modello->headerData(c, Qt::Horizontal, Qt::FontRole);
+            EXPECT_FALSE(titolo.isValid() && titolo.value<QFont>().bold()) << "title " << c;
+        }
+        return out;
+    };
+    ASSERT_NO_FATAL_FAILURE(apri());
+    ASSERT_EQ(f->griglia()->model()->rowCount(), 3);
+    EXPECT_EQ(colonneViste(), (QStringList{"Data=normale", "N°=normale", "Cliente=grassetto blu",
+                                           "Fornitore=grassetto rosso", "Totale=normale", "Note=normale"}));
+
+    // The clerk drags "Totale" to the front and "Cliente" to the end.
+    QHeaderView* h = f->griglia()->horizontalHeader();
+    h->moveSection(h->visualIndex(4), 0);
+    h->moveSection(h->visualIndex(2), 5);
+    const QStringList spostate = {"Totale=normale", "Data=normale", "N°=grassetto blu", "Fornitore=grassetto rosso",
+                                  "Note=normale", "Cliente=normale"};
+    EXPECT_EQ(colonneViste(), spostate);
+
+    ASSERT_TRUE(chiudi(f));
+    QFile file(percorso("MovMagMis.grd"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList righe = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QStringList colonne;
+    for (const QString& r : righe)
+        colonne << r.section(u'=', 0, 0).trimmed();
+    EXPECT_EQ(colonne, (QStringList{"TOTALE", "DATA", "CODICE", "DES_FORNITORE", "NOTEBREVI", "DES_CLIENTE"}));
+
+    ASSERT_NO_FATAL_FAILURE(apri());
+    EXPECT_EQ(colonneViste(), spostate) << "the layout read again at the next opening";
+}
+
 // As main() runs the program: keys where the window leaves the focus, real boxes. Nothing typed or pressed writes;
 // F8 and Enter search the movements on "&Dettagli" and their lines on "&Articoli", where the bars and the count are
 // the lines'; "DATI FILTRATI" follows the dataset last searched.
