@@ -22,14 +22,14 @@ namespace {
 
 // The movements' own columns, every one offered for ordering and searching; FLAG_CHI too, though no field shows it.
 // The extended notes are searched on but cannot order a list.
-const QStringList ColonneMovimento = {"ANNO",          "DATA",           "CODICE",        "C_CAUSALE",
-                                      "DES_CAUSALE",   "FLAG_CARICO",    "FLAG_SCARICO",  "TIPODOCUMENTO",
-                                      "NUMERODOCUMENTO", "DATADOCUMENTO", "C_CLIENTE",     "DES_CLIENTE",
-                                      "C_FORNITORE",   "DES_FORNITORE",  "IMPONIBILE",    "IMPOSTA",
-                                      "TOTALE",        "NOTEBREVI",      "FLAG_CHI"};
+const QStringList ColonneMovimento = {
+    "ANNO",        "DATA",         "CODICE",        "C_CAUSALE",       "DES_CAUSALE",
+    "FLAG_CARICO", "FLAG_SCARICO", "TIPODOCUMENTO", "NUMERODOCUMENTO", "DATADOCUMENTO",
+    "C_CLIENTE",   "DES_CLIENTE",  "C_FORNITORE",   "DES_FORNITORE",   "IMPONIBILE",
+    "IMPOSTA",     "TOTALE",       "NOTEBREVI",     "FLAG_CHI"};
 
-const QStringList ColonneRiga = {"ANNO",        "DATA",         "C_MOVIMENTO", "CODICE",   "C_CAUSALE",
-                                 "FLAG_CARICO", "FLAG_SCARICO", "C_ARTICOLO",  "C_MISURA", "DES_ARTICOLO",
+const QStringList ColonneRiga = {"ANNO",        "DATA",         "C_MOVIMENTO", "CODICE",     "C_CAUSALE",
+                                 "FLAG_CARICO", "FLAG_SCARICO", "C_ARTICOLO",  "C_MISURA",   "DES_ARTICOLO",
                                  "DES_MISURA",  "QUANTITA",     "PREZZO",      "IMPONIBILE", "ALIQUOTAIVA",
                                  "IMPOSTA",     "TOTALE",       "NOTEBREVI",   "FLAG_CHI"};
 
@@ -71,7 +71,8 @@ TfrmMovMagMis::TfrmMovMagMis(QWidget* parent)
         return aggiungiDataset(d, false);
     };
 
-    Righe = perPagina(QStringLiteral("SELECT * FROM MOVIMENTI_MAG_DETTAGLI"), {"ANNO", "DATA", "C_MOVIMENTO", "CODICE"});
+    Righe =
+        perPagina(QStringLiteral("SELECT * FROM MOVIMENTI_MAG_DETTAGLI"), {"ANNO", "DATA", "C_MOVIMENTO", "CODICE"});
     Righe->legaMaster(Movimenti, {{"ANNO", "ANNO"}, {"DATA", "DATA"}, {"C_MOVIMENTO", "CODICE"}});
     Righe->impostaOrdinabili(ColonneRiga);
     Righe->impostaRicercabili(ColonneRiga);

@@ -1,9 +1,8 @@
-#include "TfrmMovMagMis.h"
-
 #include "Dataset.h"
 #include "IndexStatistics.h"
 #include "ProvaFinestre.h"
 #include "Statement.h"
+#include "TfrmMovMagMis.h"
 
 #include <algorithm>
 #include <functional>
@@ -158,7 +157,8 @@ TEST_F(PianiMovimenti, TheYearOpensLazilyOnAnIndexAndEveryRecordIsReachedByItsKe
                 const QString p = piano(sql);
                 EXPECT_TRUE(std::any_of(indici.begin(), indici.end(),
                                         [&](const QString& i) { return p.contains(QStringLiteral("ORDER ") + i); }))
-                    << sql.toStdString() << "\n" << p.toStdString();
+                    << sql.toStdString() << "\n"
+                    << p.toStdString();
                 EXPECT_FALSE(p.contains("NATURAL")) << p.toStdString();
                 EXPECT_FALSE(p.contains("SORT")) << p.toStdString();
             }

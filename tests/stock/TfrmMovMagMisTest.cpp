@@ -66,56 +66,59 @@ QString descrivi(const std::map<QString, Letture>& letture)
     return out.join(QStringLiteral(", "));
 }
 
-// The program on an archive with the years 2003 and 2004, working on 2004: a customer, a supplier, an article in two
-// sizes of a category; in 2004 a purchase from the supplier (its movement mirrored by the database, three lines), a
-// sale to the customer written by hand (two lines) and a correction without lines; in 2003 one movement.
+// A customer, a supplier, an article in two sizes of a category; in 2004 a purchase from the supplier (its movement
+// mirrored by the database, three lines), a sale to the customer written by hand (two lines) and a correction without
+// lines; in 2003 one movement.
+const char* const Archivio[] = {
+    "INSERT INTO CATEGORIE (CODICE, DESCRIZIONE) VALUES (7, 'MAGLIERIA')",
+    "INSERT INTO CLIENTI (CODICE, NOMINATIVO, ATTIVO, TELEFONO1, NOTEBREVI)"
+    " VALUES (1, 'ROSSI MARIO', 'S', '055 123456', 'PAGA A 30 GIORNI')",
+    "INSERT INTO FORNITORI (CODICE, RAGIONESOCIALE, ATTIVO, TELEFONO1, NOTEBREVI)"
+    " VALUES (1, 'TESSILE SRL', 'N', '02 7654321', 'CONSEGNA IL LUNEDI')",
+    "INSERT INTO ARTICOLI (CODICE, DESCRIZIONE, C_CATEGORIA, ATTIVO) VALUES (1, 'MAGLIA LANA', 7, 'S')",
+    "INSERT INTO ARTICOLI_DETT (C_ARTICOLO, CODICE, MISURA, SIGLA, CODICEBARRE)"
+    " VALUES (1, 1, 'S', 'ML-S', '8001234567893')",
+    "INSERT INTO ARTICOLI_DETT (C_ARTICOLO, CODICE, MISURA, SIGLA, CODICEBARRE)"
+    " VALUES (1, 2, 'M', 'ML-M', '8001234567909')",
+    // The purchase: the database writes its movement and one movement line per line.
+    "ALTER SEQUENCE GEN_MOVIMENTI_MAG RESTART WITH 200",
+    "INSERT INTO ACQUISTI_MIS (ANNO, DATA, CODICE, C_FORNITORE, DES_FORNITORE, NOTEBREVI)"
+    " VALUES (2004, '2004-02-10', 1, 1, 'TESSILE SRL', 'ORDINE INVERNALE')",
+    "INSERT INTO ACQUISTI_MIS_DETT (ANNO, DATA, C_ACQUISTO, C_ARTICOLO, C_MISURA, DES_ARTICOLO, DES_MISURA,"
+    " QUANTITA, PREZZO, IMPONIBILE, ALIQUOTAIVA, IMPOSTA, TOTALE)"
+    " VALUES (2004, '2004-02-10', 1, 1, 1, 'MAGLIA LANA', 'S', 10, 5, 50, 20, 10, 60)",
+    "INSERT INTO ACQUISTI_MIS_DETT (ANNO, DATA, C_ACQUISTO, C_ARTICOLO, C_MISURA, DES_ARTICOLO, DES_MISURA,"
+    " QUANTITA, PREZZO, IMPONIBILE, ALIQUOTAIVA, IMPOSTA, TOTALE)"
+    " VALUES (2004, '2004-02-10', 1, 1, 2, 'MAGLIA LANA', 'M', 8, 5, 40, 20, 8, 48)",
+    "INSERT INTO ACQUISTI_MIS_DETT (ANNO, DATA, C_ACQUISTO, C_ARTICOLO, C_MISURA, DES_ARTICOLO, DES_MISURA,"
+    " QUANTITA, PREZZO, IMPONIBILE, ALIQUOTAIVA, IMPOSTA, TOTALE)"
+    " VALUES (2004, '2004-02-10', 1, 1, 2, 'MAGLIA LANA', 'M', 2, 5, 10, 20, 2, 12)",
+    // The sale written by hand, and a correction without lines.
+    "INSERT INTO MOVIMENTI_MAG (ANNO, DATA, CODICE, C_CAUSALE, C_CLIENTE, DES_CLIENTE, NOTEBREVI, NOTE)"
+    " SELECT 2004, '2004-03-01', 101, CODICE, 1, 'ROSSI MARIO', 'VENDITA AL BANCO', 'PAGATO IN CONTANTI'"
+    " FROM CAUSALI_MAGAZZINO WHERE SIGLA = 'VENDITA'",
+    "INSERT INTO MOVIMENTI_MAG_DETTAGLI (ANNO, DATA, C_MOVIMENTO, C_ARTICOLO, C_MISURA, DES_ARTICOLO,"
+    " DES_MISURA, QUANTITA, PREZZO, IMPONIBILE, ALIQUOTAIVA, IMPOSTA, TOTALE, NOTEBREVI)"
+    " VALUES (2004, '2004-03-01', 101, 1, 1, 'MAGLIA LANA', 'S', 2, 25, 50, 20, 10, 60, 'REGALO')",
+    "INSERT INTO MOVIMENTI_MAG_DETTAGLI (ANNO, DATA, C_MOVIMENTO, C_ARTICOLO, C_MISURA, DES_ARTICOLO,"
+    " DES_MISURA, QUANTITA, PREZZO, IMPONIBILE, ALIQUOTAIVA, IMPOSTA, TOTALE)"
+    " VALUES (2004, '2004-03-01', 101, 1, 2, 'MAGLIA LANA', 'M', 1, 25, 25, 20, 5, 30)",
+    "INSERT INTO MOVIMENTI_MAG (ANNO, DATA, CODICE, C_CAUSALE, NOTEBREVI)"
+    " SELECT 2004, '2004-03-09', 102, CODICE, 'RETTIFICA SENZA RIGHE' FROM CAUSALI_MAGAZZINO"
+    " WHERE SIGLA = 'CARICO'",
+    "INSERT INTO MOVIMENTI_MAG (ANNO, DATA, CODICE, C_CAUSALE, C_CLIENTE, DES_CLIENTE)"
+    " SELECT 2003, '2003-12-20', 90, CODICE, 1, 'ROSSI MARIO' FROM CAUSALI_MAGAZZINO"
+    " WHERE SIGLA = 'VENDITA'",
+};
+
+// The program on that archive, with the years 2003 and 2004, working on 2004.
 class MovimentiMagazzino : public ProvaFinestre
 {
 protected:
     void allestisci() override
     {
         prepara({2003, 2004}, QStringLiteral("[GENERALI]\nANNO=2004\n"));
-        for (const char* sql : {
-                 "INSERT INTO CATEGORIE (CODICE, DESCRIZIONE) VALUES (7, 'MAGLIERIA')",
-                 "INSERT INTO CLIENTI (CODICE, NOMINATIVO, ATTIVO, TELEFONO1, NOTEBREVI)"
-                 " VALUES (1, 'ROSSI MARIO', 'S', '055 123456', 'PAGA A 30 GIORNI')",
-                 "INSERT INTO FORNITORI (CODICE, RAGIONESOCIALE, ATTIVO, TELEFONO1, NOTEBREVI)"
-                 " VALUES (1, 'TESSILE SRL', 'N', '02 7654321', 'CONSEGNA IL LUNEDI')",
-                 "INSERT INTO ARTICOLI (CODICE, DESCRIZIONE, C_CATEGORIA, ATTIVO) VALUES (1, 'MAGLIA LANA', 7, 'S')",
-                 "INSERT INTO ARTICOLI_DETT (C_ARTICOLO, CODICE, MISURA, SIGLA, CODICEBARRE)"
-                 " VALUES (1, 1, 'S', 'ML-S', '8001234567893')",
-                 "INSERT INTO ARTICOLI_DETT (C_ARTICOLO, CODICE, MISURA, SIGLA, CODICEBARRE)"
-                 " VALUES (1, 2, 'M', 'ML-M', '8001234567909')",
-                 // The purchase: the database writes its movement and one movement line per line.
-                 "ALTER SEQUENCE GEN_MOVIMENTI_MAG RESTART WITH 200",
-                 "INSERT INTO ACQUISTI_MIS (ANNO, DATA, CODICE, C_FORNITORE, DES_FORNITORE, NOTEBREVI)"
-                 " VALUES (2004, '2004-02-10', 1, 1, 'TESSILE SRL', 'ORDINE INVERNALE')",
-                 "INSERT INTO ACQUISTI_MIS_DETT (ANNO, DATA, C_ACQUISTO, C_ARTICOLO, C_MISURA, DES_ARTICOLO, DES_MISURA,"
-                 " QUANTITA, PREZZO, IMPONIBILE, ALIQUOTAIVA, IMPOSTA, TOTALE)"
-                 " VALUES (2004, '2004-02-10', 1, 1, 1, 'MAGLIA LANA', 'S', 10, 5, 50, 20, 10, 60)",
-                 "INSERT INTO ACQUISTI_MIS_DETT (ANNO, DATA, C_ACQUISTO, C_ARTICOLO, C_MISURA, DES_ARTICOLO, DES_MISURA,"
-                 " QUANTITA, PREZZO, IMPONIBILE, ALIQUOTAIVA, IMPOSTA, TOTALE)"
-                 " VALUES (2004, '2004-02-10', 1, 1, 2, 'MAGLIA LANA', 'M', 8, 5, 40, 20, 8, 48)",
-                 "INSERT INTO ACQUISTI_MIS_DETT (ANNO, DATA, C_ACQUISTO, C_ARTICOLO, C_MISURA, DES_ARTICOLO, DES_MISURA,"
-                 " QUANTITA, PREZZO, IMPONIBILE, ALIQUOTAIVA, IMPOSTA, TOTALE)"
-                 " VALUES (2004, '2004-02-10', 1, 1, 2, 'MAGLIA LANA', 'M', 2, 5, 10, 20, 2, 12)",
-                 // The sale written by hand, and a correction without lines.
-                 "INSERT INTO MOVIMENTI_MAG (ANNO, DATA, CODICE, C_CAUSALE, C_CLIENTE, DES_CLIENTE, NOTEBREVI, NOTE)"
-                 " SELECT 2004, '2004-03-01', 101, CODICE, 1, 'ROSSI MARIO', 'VENDITA AL BANCO', 'PAGATO IN CONTANTI'"
-                 " FROM CAUSALI_MAGAZZINO WHERE SIGLA = 'VENDITA'",
-                 "INSERT INTO MOVIMENTI_MAG_DETTAGLI (ANNO, DATA, C_MOVIMENTO, C_ARTICOLO, C_MISURA, DES_ARTICOLO,"
-                 " DES_MISURA, QUANTITA, PREZZO, IMPONIBILE, ALIQUOTAIVA, IMPOSTA, TOTALE, NOTEBREVI)"
-                 " VALUES (2004, '2004-03-01', 101, 1, 1, 'MAGLIA LANA', 'S', 2, 25, 50, 20, 10, 60, 'REGALO')",
-                 "INSERT INTO MOVIMENTI_MAG_DETTAGLI (ANNO, DATA, C_MOVIMENTO, C_ARTICOLO, C_MISURA, DES_ARTICOLO,"
-                 " DES_MISURA, QUANTITA, PREZZO, IMPONIBILE, ALIQUOTAIVA, IMPOSTA, TOTALE)"
-                 " VALUES (2004, '2004-03-01', 101, 1, 2, 'MAGLIA LANA', 'M', 1, 25, 25, 20, 5, 30)",
-                 "INSERT INTO MOVIMENTI_MAG (ANNO, DATA, CODICE, C_CAUSALE, NOTEBREVI)"
-                 " SELECT 2004, '2004-03-09', 102, CODICE, 'RETTIFICA SENZA RIGHE' FROM CAUSALI_MAGAZZINO"
-                 " WHERE SIGLA = 'CARICO'",
-                 "INSERT INTO MOVIMENTI_MAG (ANNO, DATA, CODICE, C_CAUSALE, C_CLIENTE, DES_CLIENTE)"
-                 " SELECT 2003, '2003-12-20', 90, CODICE, 1, 'ROSSI MARIO' FROM CAUSALI_MAGAZZINO"
-                 " WHERE SIGLA = 'VENDITA'",
-             })
+        for (const char* sql : Archivio)
             esegui(QString::fromUtf8(sql));
         acquisto = leggi("SELECT C_MOV_MAG FROM ACQUISTI_MIS WHERE CODICE = 1").toInt();
     }
@@ -188,20 +191,17 @@ TEST_F(MovimentiMagazzino, TheListShowsTheWorkingYearsMovementsEveryColumnOrdera
               (QList<QAction*>{f->azioni()->aggiorna(), f->azioni()->cancella(), f->azioni()->rileggi()}));
     EXPECT_FALSE(f->btnStampa()->isVisibleTo(f));
 
-    // Each title orders by its column (the list opens by date), a second click the other way; FLAG_CHI orders and searches though no list or
-    // field shows it.
+    // Each title orders by its column (the list opens by date), a second click the other way; FLAG_CHI orders and
+    // searches though no list or field shows it.
     const struct
     {
         int sezione;
         const char* colonna;
         QStringList crescente;
     } casi[] = {
-        {1, "CODICE", {"101", "102", a}},
-        {2, "DES_CLIENTE", {a, "102", "101"}},
-        {3, "DES_FORNITORE", {"101", "102", a}},
-        {4, "TOTALE", {"102", "101", a}},
-        {5, "NOTEBREVI", {a, "102", "101"}},
-        {0, "DATA", {a, "101", "102"}},
+        {1, "CODICE", {"101", "102", a}},        {2, "DES_CLIENTE", {a, "102", "101"}},
+        {3, "DES_FORNITORE", {"101", "102", a}}, {4, "TOTALE", {"102", "101", a}},
+        {5, "NOTEBREVI", {a, "102", "101"}},     {0, "DATA", {a, "101", "102"}},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.colonna);
@@ -262,7 +262,8 @@ TEST_F(MovimentiMagazzino, CustomerSupplierAndSizeAreReadByTheirKeysAsTheRowsMov
         const char* data;
         const char* totale;
     } movimenti[] = {
-        {"acquisto", "", false, "", "", "TESSILE SRL", false, "02 7654321", "CONSEGNA IL LUNEDI", "10/02/2004", "120,00"},
+        {"acquisto", "", false, "", "", "TESSILE SRL", false, "02 7654321", "CONSEGNA IL LUNEDI", "10/02/2004",
+         "120,00"},
         {"101", "ROSSI MARIO", true, "055 123456", "PAGA A 30 GIORNI", "", false, "", "", "01/03/2004", "90,00"},
         {"102", "", false, "", "", "", false, "", "", "09/03/2004", "0,00"},
     };
@@ -374,9 +375,10 @@ TEST_F(MovimentiMagazzino, TheThirdAndFourthColumnsShownAreBoldBlueAndRedWhereve
                 const bool grassetto = font.isValid() && font.value<QFont>().bold();
                 const QColor testo = colore.isValid() ? colore.value<QBrush>().color() : QColor();
                 stili << (grassetto ? QStringLiteral("grassetto ") : QString()) +
-                             (testo == Qt::blue ? QStringLiteral("blu") : testo == Qt::red ? QStringLiteral("rosso")
-                                                                          : testo.isValid() ? testo.name()
-                                                                                            : QStringLiteral("normale"));
+                             (testo == Qt::blue  ? QStringLiteral("blu")
+                              : testo == Qt::red ? QStringLiteral("rosso")
+                              : testo.isValid()  ? testo.name()
+                                                 : QStringLiteral("normale"));
             }
             stili.removeDuplicates();
             out << modello->headerData(c, Qt::Horizontal).toString() + u'=' + stili.join(u',');
@@ -394,8 +396,8 @@ TEST_F(MovimentiMagazzino, TheThirdAndFourthColumnsShownAreBoldBlueAndRedWhereve
     QHeaderView* h = f->griglia()->horizontalHeader();
     h->moveSection(h->visualIndex(4), 0);
     h->moveSection(h->visualIndex(2), 5);
-    const QStringList spostate = {"Totale=normale", "Data=normale", "N°=grassetto blu", "Fornitore=grassetto rosso",
-                                  "Note=normale", "Cliente=normale"};
+    const QStringList spostate = {"Totale=normale", "Data=normale",   "N°=grassetto blu", "Fornitore=grassetto rosso",
+                                  "Note=normale",   "Cliente=normale"};
     EXPECT_EQ(colonneViste(), spostate);
 
     ASSERT_TRUE(chiudi(f));
@@ -430,8 +432,8 @@ TEST_F(MovimentiMagazzino, AsMainRunsItTheWindowOnlyBrowsesAndSearchesEachPagesD
                 tasto(k);
                 tasto(k, Qt::ShiftModifier);
                 EXPECT_EQ(f->Movimenti->stato(), Dataset::Stato::Consultazione) << k;
-                EXPECT_EQ(f->Righe->stato(), pagina == f->paginaArticoli() ? Dataset::Stato::Consultazione
-                                                                             : Dataset::Stato::Inattivo)
+                EXPECT_EQ(f->Righe->stato(),
+                          pagina == f->paginaArticoli() ? Dataset::Stato::Consultazione : Dataset::Stato::Inattivo)
                     << k;
             }
             for (AzioniDataset* azioni : {f->azioni(), f->azioniRighe()})
