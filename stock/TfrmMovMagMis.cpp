@@ -74,7 +74,9 @@ TfrmMovMagMis::TfrmMovMagMis(QWidget* parent)
     Righe =
         perPagina(QStringLiteral("SELECT * FROM MOVIMENTI_MAG_DETTAGLI"), {"ANNO", "DATA", "C_MOVIMENTO", "CODICE"});
     Righe->legaMaster(Movimenti, {{"ANNO", "ANNO"}, {"DATA", "DATA"}, {"C_MOVIMENTO", "CODICE"}});
-    Righe->impostaOrdinabili(ColonneRiga);
+    // A movement's few lines are ordered by the columns of their list (sorted once read through the key of their
+    // movement), never through an index of the whole ledger.
+    Righe->impostaOrdinabili({"CODICE", "DES_ARTICOLO", "DES_MISURA", "QUANTITA", "TOTALE", "NOTEBREVI"});
     Righe->impostaRicercabili(ColonneRiga);
     Righe->impostaMaiuscole({"DES_ARTICOLO", "DES_MISURA", "NOTEBREVI"});
     etichette(Righe, {{"DES_ARTICOLO", "Descrizione"},

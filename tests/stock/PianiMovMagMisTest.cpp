@@ -188,6 +188,18 @@ TEST_F(PianiMovimenti, TheYearOpensLazilyOnAnIndexAndEveryRecordIsReachedByItsKe
             // Walking an index of the whole table in the lines' order would read every line of the archive.
             EXPECT_FALSE(p.contains(QStringLiteral("ORDER UQ_"))) << p.toStdString();
         }
+        // Ordered by any column of their list, the lines are still those of one movement, found by its key.
+        for (const char* colonna : {"DES_ARTICOLO", "DES_MISURA", "QUANTITA", "TOTALE", "NOTEBREVI", "CODICE"}) {
+            SCOPED_TRACE(colonna);
+            f->Righe->ordina(QString::fromLatin1(colonna), true);
+            ASSERT_EQ(f->Righe->colonnaOrdine(), QLatin1String(colonna));
+            const QString p = piano(f->Righe->sqlElenco());
+            // The primary key or the foreign key to the movement: both begin with the movement's key.
+            EXPECT_TRUE(p.contains("PK_MOVIMENTI_MAG_DETTAGLI") || p.contains("FK_MOVMAG_DETT_MOVIMENTO"))
+                << p.toStdString();
+            EXPECT_FALSE(p.contains("NATURAL")) << p.toStdString();
+            EXPECT_FALSE(p.contains(QStringLiteral("ORDER "))) << p.toStdString();
+        }
         ASSERT_TRUE(chiudi(f));
     }
 }
