@@ -2,6 +2,8 @@
 
 #include "Value.h"
 
+struct IstruzioneDati;
+
 #include <QString>
 
 namespace db {
@@ -10,7 +12,8 @@ class Transaction;
 
 // The articles' work on the archive, apart from the rows their windows edit: new bar codes, the first size of a new
 // article, the article's bar code following its sizes, and the rules of bar codes and coded prices.
-// Each call works in the transaction it is given and throws db::DbError; committing or rolling back is the caller's.
+// Each call works in the transaction it is given and throws db::DbError; committing or rolling back is the caller's,
+// but for the coded prices, which commit size by size.
 class ServiziArticoli
 {
 public:
@@ -24,6 +27,11 @@ public:
     // `articolo`, when it has no bar code of its own, takes `codiceBarre`, just given to one of its sizes
     // (AGGIORNA_CB_ARTICOLI); no other article is touched.
     void aggiornaCodiceBarreArticolo(const db::Value& articolo, const QString& codiceBarre);
+
+    // Every size of the articles `elenco` lists, in the list's order and then by key, takes the coded price of its net
+    // purchase price and markup. Each size is committed on its own as it is written: on an error the sizes done stay
+    // and the error is thrown. Returns the number of sizes written.
+    int creaPrezziCodificati(const IstruzioneDati& elenco);
 
     // A bar code passes when its first twelve characters, if any, followed by their check digit give it back.
     [[nodiscard]] static bool codiceBarreValido(const QString& codice);

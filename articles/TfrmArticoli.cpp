@@ -1,4 +1,5 @@
 #include "TfrmArticoli.h"
+#include "TfrmRiepFornitoriMisure.h"
 
 #include "AzioniDataset.h"
 #include "BarraAggiornamento.h"
@@ -495,11 +496,7 @@ void TfrmArticoli::creaContabilita()
     ModuloCampi m(m_pnlContabilita, Articoli, 4);
     QGridLayout* g = m.griglia();
     g->setVerticalSpacing(3);
-    auto* aggiornamento = new CampoSN(QStringLiteral("Aggiornamento automatico valori"), m_pnlContabilita);
-    aggiornamento->setObjectName(QStringLiteral("AGGIORNAMENTOPREZZI"));
-    aggiornamento->collega(Articoli, "AGGIORNAMENTOPREZZI");
-    g->addWidget(aggiornamento, 0, 0, 1, 3);
-    m_campiContabili << aggiornamento;
+    m_campiContabili << m.snInTesta(0, "AGGIORNAMENTOPREZZI", QStringLiteral("Aggiornamento automatico valori"), 2);
     // The signs show how each price comes from the ones above it.
     const struct
     {
@@ -577,36 +574,29 @@ void TfrmArticoli::creaVarie()
     }
 
     m_pnlNote = nuovoPannello(QStringLiteral("pnlNote"), m_paginaVarie);
-    auto* ln = new QVBoxLayout(m_pnlNote);
-    ln->setContentsMargins(2, 2, 2, 2);
-    ln->addWidget(new QLabel(QStringLiteral("Note estese"), m_pnlNote));
-    auto* note = new CampoMemo(Articoli, "NOTE", m_pnlNote);
-    note->setObjectName(QStringLiteral("NOTE"));
-    ln->addWidget(note, 1);
-    salvaAllUscita(note);
+    ModuloCampi note(m_pnlNote, Articoli, 2);
+    note.griglia()->setVerticalSpacing(2);
+    salvaAllUscita(note.memo(0, 0, "NOTE", 1, QStringLiteral("Note estese"), true));
 
     m_pnlFoto = nuovoPannello(QStringLiteral("pnlFoto"), m_paginaVarie);
-    auto* lf = new QGridLayout(m_pnlFoto);
-    lf->setContentsMargins(2, 2, 2, 2);
-    auto* percorso = new CampoTesto(Articoli, "PERCORSOFOTO", m_pnlFoto);
-    percorso->setObjectName(QStringLiteral("PERCORSOFOTO"));
-    percorso->impostaSolaLettura(true);
-    m_campi.insert(QStringLiteral("PERCORSOFOTO"), percorso);
-    lf->addWidget(percorso, 0, 0);
+    // The photo's path, with its button, heads the panel: the picture takes the rest.
+    ModuloCampi foto(m_pnlFoto, Articoli, 2);
+    foto.allunga(0, 1);
+    registra(foto.testo(0, 0, "PERCORSOFOTO", 0, 1, QStringLiteral("")))->impostaSolaLettura(true);
     m_btnPercorso = new QToolButton(m_pnlFoto);
     m_btnPercorso->setObjectName(QStringLiteral("btnPercorsoFoto"));
     m_btnPercorso->setText(QStringLiteral("..."));
-    lf->addWidget(m_btnPercorso, 0, 1);
+    foto.aggiungi(m_btnPercorso, 0, 1);
     m_ridimensiona = new QCheckBox(QStringLiteral("Ridimensiona"), m_pnlFoto);
     m_ridimensiona->setObjectName(QStringLiteral("chkRidimensiona"));
-    lf->addWidget(m_ridimensiona, 1, 0, 1, 2);
+    foto.aggiungi(m_ridimensiona, 1, 0, 2);
     m_foto = new QLabel(m_pnlFoto);
     m_foto->setObjectName(QStringLiteral("imgFoto"));
     m_foto->setAlignment(Qt::AlignCenter);
     m_foto->setMaximumSize(250, 220);
     m_foto->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    lf->addWidget(m_foto, 2, 0, 1, 2);
-    lf->setRowStretch(2, 1);
+    foto.aggiungi(m_foto, 2, 0, 2);
+    foto.griglia()->setRowStretch(2, 1);
     connect(m_btnPercorso, &QToolButton::clicked, this, &TfrmArticoli::scegliFoto);
     connect(m_ridimensiona, &QCheckBox::toggled, this, [this](bool s) { m_foto->setScaledContents(s); });
 
@@ -717,7 +707,7 @@ void TfrmArticoli::creaBarraStrumenti()
         b->setEnabled(false);
         return b;
     };
-    // Their windows (labels, map, summaries) come later: the buttons stay disabled until then.
+    // Their windows (labels, map) come later: the buttons stay disabled until then.
     m_btnCodBarre = pulsante(QStringLiteral("btnCodBarre"), style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                              QStringLiteral("Stampa codici a barre articoli generici"));
     // The mark of the sizes' own "Genera prezzo codificato", not one that reads as "read again".
@@ -733,10 +723,17 @@ void TfrmArticoli::creaBarraStrumenti()
     m_btnPivot = pulsante(QStringLiteral("btnPivot"), style()->standardIcon(QStyle::SP_FileDialogContentsView),
                           QStringLiteral("Visualizza riepiloghi di controllo"));
     auto* pivot = new QMenu(m_btnPivot);
-    pivot->addAction(QStringLiteral("Fornitori Misure"))->setEnabled(false);
-    pivot->addAction(QStringLiteral("Articoli Misure"))->setEnabled(false);
+    // Each opens a new summary of the articles listed now (criteria, those typed on sizes, ordering).
+    const auto riepilogo = [this](int modo) {
+        if (auto* r = FinestraDati::crea<TfrmRiepFornitoriMisure>())
+            r->ApriRiepilogo(modo, Articoli->istruzione(), Misure->istruzioneSenzaMaster());
+    };
+    connect(pivot->addAction(QStringLiteral("Fornitori Misure")), &QAction::triggered, this, [riepilogo] { riepilogo(0); });
+    connect(pivot->addAction(QStringLiteral("Articoli Misure")), &QAction::triggered, this, [riepilogo] { riepilogo(1); });
+    connect(m_btnPivot, &QToolButton::clicked, this, [riepilogo] { riepilogo(0); });
     m_btnPivot->setMenu(pivot);
     m_btnPivot->setPopupMode(QToolButton::MenuButtonPopup);
+    m_btnPivot->setEnabled(true);
     m_siglaCorrente = new QLineEdit(pnlMaster());
     m_siglaCorrente->setObjectName(QStringLiteral("edtSigla"));
     m_siglaCorrente->setReadOnly(true);
@@ -966,33 +963,16 @@ void TfrmArticoli::creaPrezziCodificati()
 {
     if (Articoli->stato() != Dataset::Stato::Consultazione)
         return;
-    // The article to come back to, by key: the list is read again from its first row for the walk.
-    const db::Value corrente = Articoli->valore("CODICE");
     bool riuscito = true;
     try {
-        const int articoli = Articoli->caricaTutte();
-        for (int a = 0; a < articoli && riuscito; ++a) {
-            Articoli->vaiA(a);
-            const int misure = Misure->caricaTutte();
-            for (int i = 0; i < misure; ++i) {
-                Misure->vaiA(i);
-                if (!Misure->modifica()) {
-                    riuscito = false;
-                    break;
-                }
-                Misure->impostaValore("PREZZONASCOSTO",
-                                      ServiziArticoli::prezzoCodificato(Misure->valore("PREZZOACQUISTONETTO"),
-                                                                        Misure->valore("RICARICO")));
-                Misure->conferma();
-            }
-        }
+        ServiziArticoli(transazione()).creaPrezziCodificati(Articoli->istruzione());
     } catch (const db::DbError&) {
+        transazione().rollback();
         riuscito = false;
     }
-    if (Misure->inAttesa())
-        Misure->annulla();
+    // The sizes shown take what was written.
     try {
-        Articoli->posiziona("CODICE", corrente);
+        Misure->riapri();
     } catch (const db::DbError&) {
         riuscito = false;
     }

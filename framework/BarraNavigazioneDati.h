@@ -5,13 +5,16 @@
 
 class Dataset;
 
-// First, previous, next and last row of a dataset.
+// First, previous, next and last row of a dataset; with `salti`, also a jump back and a jump forward by a few rows
+// (between previous and next: first, jump back, previous, next, jump forward, last).
 class BarraNavigazioneDati : public QToolBar
 {
     Q_OBJECT
 
 public:
-    explicit BarraNavigazioneDati(QWidget* parent = nullptr);
+    explicit BarraNavigazioneDati(QWidget* parent = nullptr, bool salti = false);
+    // Rows a jump moves by (10 unless set).
+    void impostaSalto(int righe) { m_salto = righe; }
     // Follows another dataset (bars that follow the page).
     void collega(Dataset* dataset);
 
@@ -23,4 +26,7 @@ private:
     QAction* m_precedente;
     QAction* m_successivo;
     QAction* m_ultimo;
+    QAction* m_saltoIndietro = nullptr;
+    QAction* m_saltoAvanti = nullptr;
+    int m_salto = 10;
 };

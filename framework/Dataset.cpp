@@ -198,10 +198,10 @@ IstruzioneSelect Dataset::istruzioneBase(db::Params& parametri) const
     return m_istruzione;
 }
 
-IstruzioneSelect Dataset::costruisciIstruzione(db::Params& parametri) const
+IstruzioneSelect Dataset::costruisciIstruzione(db::Params& parametri, bool conMaster) const
 {
     IstruzioneSelect istruzione = istruzioneBase(parametri);
-    for (int i = 0; i < m_legamiMaster.size(); ++i) {
+    for (int i = 0; conMaster && i < m_legamiMaster.size(); ++i) {
         const auto& [mia, sua] = m_legamiMaster[i];
         const QString nome = nomeParametroMaster(mia, i);
         istruzione.aggiungiCondizione(
@@ -245,9 +245,9 @@ IstruzioneSelect Dataset::costruisciIstruzione(db::Params& parametri) const
     return istruzione;
 }
 
-QString Dataset::costruisciSql(db::Params& parametri, bool conOrdine) const
+QString Dataset::costruisciSql(db::Params& parametri, bool conOrdine, bool conMaster) const
 {
-    IstruzioneSelect istruzione = costruisciIstruzione(parametri);
+    IstruzioneSelect istruzione = costruisciIstruzione(parametri, conMaster);
     if (!m_ordine.isEmpty()) {
         // One column only, so the database can walk the column's index instead of sorting the whole table.
         if (conOrdine)
@@ -262,6 +262,15 @@ IstruzioneDati Dataset::istruzione() const
 {
     IstruzioneDati out;
     out.sql = costruisciSql(out.parametri, false);
+    out.colonnaOrdine = m_ordine;
+    out.discendente = m_discendente;
+    return out;
+}
+
+IstruzioneDati Dataset::istruzioneSenzaMaster() const
+{
+    IstruzioneDati out;
+    out.sql = costruisciSql(out.parametri, false, false);
     out.colonnaOrdine = m_ordine;
     out.discendente = m_discendente;
     return out;
@@ -1609,6 +1618,15 @@ QString Dataset::criteriComeTesto() const
     QJsonObject o;
     for (auto it = m_criteri.begin(); it != m_criteri.end(); ++it)
         o.insert(it.key(), it.value());
+    // A detail's criteria under "@" and its table's name.
+    for (const QPointer<Dataset>& d : m_dettagliRicerca) {
+        if (!d || d->m_criteri.isEmpty())
+            continue;
+        QJsonObject dettaglio;
+        for (auto it = d->m_criteri.begin(); it != d->m_criteri.end(); ++it)
+            dettaglio.insert(it.key(), it.value());
+        o.insert(QLatin1Char('@') + d->tabella(), dettaglio);
+    }
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
@@ -1616,8 +1634,21 @@ void Dataset::ripristinaCriteri(const QString& testo)
 {
     const QJsonObject o = QJsonDocument::fromJson(testo.toUtf8()).object();
     m_criteriInCorso.clear();
-    for (auto it = o.begin(); it != o.end(); ++it)
-        m_criteriInCorso.insert(it.key().toUpper(), it.value().toString());
+    for (const QPointer<Dataset>& d : m_dettagliRicerca)
+        if (d)
+            d->m_criteriInCorso.clear();
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        if (!it.key().startsWith(QLatin1Char('@'))) {
+            m_criteriInCorso.insert(it.key().toUpper(), it.value().toString());
+            continue;
+        }
+        const QString tabella = it.key().mid(1);
+        const QJsonObject dettaglio = it.value().toObject();
+        for (const QPointer<Dataset>& d : m_dettagliRicerca)
+            if (d && d->tabella().compare(tabella, Qt::CaseInsensitive) == 0)
+                for (auto c = dettaglio.begin(); c != dettaglio.end(); ++c)
+                    d->m_criteriInCorso.insert(c.key().toUpper(), c.value().toString());
+    }
     m_statoPrimaRicerca = Stato::Consultazione;
     m_stato = m_stato == Stato::Inattivo ? Stato::Inattivo : m_stato;
     applicaRicerca();

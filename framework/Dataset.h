@@ -221,7 +221,8 @@ public:
     void togliRicerca();
     // Criteria are in force: its own, or those of a detail that restrict it.
     [[nodiscard]] bool filtrato() const;
-    // The criteria in force as text, to be restored later with ripristinaCriteri().
+    // The criteria in force as text, those typed on a detail that restricts it included, to be restored later with
+    // ripristinaCriteri().
     [[nodiscard]] QString criteriComeTesto() const;
     void ripristinaCriteri(const QString& testo);
     // Criteria typed on a dataset linked to this one restrict this one to rows having a matching detail.
@@ -233,6 +234,9 @@ public:
 
     // The statement as executed, for printing.
     [[nodiscard]] IstruzioneDati istruzione() const;
+    // The same without the links to the master: with its criteria, the rows of every master row at once (a
+    // summary that joins the details to its own list of masters).
+    [[nodiscard]] IstruzioneDati istruzioneSenzaMaster() const;
 
 signals:
     void statoCambiato(Dataset::Stato stato);
@@ -262,8 +266,8 @@ private:
     // The declared statement, with the values of its own parameters (fixed and linked to another dataset).
     IstruzioneSelect istruzioneBase(db::Params& parametri) const;
     // The same with the master links and the search criteria in force (own and of details).
-    IstruzioneSelect costruisciIstruzione(db::Params& parametri) const;
-    QString costruisciSql(db::Params& parametri, bool conOrdine) const;
+    IstruzioneSelect costruisciIstruzione(db::Params& parametri, bool conMaster = true) const;
+    QString costruisciSql(db::Params& parametri, bool conOrdine, bool conMaster = true) const;
     // `qualificate`: every column named with its table, for a sub-query inside another statement.
     QString condizioniRicerca(const QHash<QString, QString>& criteri, bool qualificate, int& contatore,
                               db::Params& parametri) const;

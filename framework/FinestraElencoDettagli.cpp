@@ -3,6 +3,7 @@
 #include "AzioniDataset.h"
 #include "BarraAggiornamento.h"
 #include "BarraNavigazioneDati.h"
+#include "BarraRicerca.h"
 #include "CampoDati.h"
 #include "Dataset.h"
 #include "DbError.h"
@@ -36,12 +37,7 @@ FinestraElencoDettagli::FinestraElencoDettagli(const QString& titolo, const QStr
     barra->setSpacing(6);
     m_barraNavigazione = new BarraNavigazioneDati(m_pnlMaster);
     m_barraAggiornamento = new BarraAggiornamento(m_pnlMaster);
-    m_barraRicerca = new QToolBar(m_pnlMaster);
-    m_barraRicerca->setIconSize(QSize(16, 16));
-    m_conta = new QAction(style()->standardIcon(QStyle::SP_FileDialogInfoView), QStringLiteral("Conta"), this);
-    m_conta->setToolTip(QStringLiteral("Conta i record"));
-    m_conteggio = new QLabel(m_pnlMaster);
-    m_conteggio->setMinimumWidth(60);
+    m_barraRicerca = new BarraRicerca(m_pnlMaster);
     m_btnStampa = new QToolButton(m_pnlMaster);
     m_btnStampa->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     m_btnStampa->setText(QStringLiteral("Stampa"));
@@ -51,16 +47,10 @@ FinestraElencoDettagli::FinestraElencoDettagli(const QString& titolo, const QStr
     m_menuStampa = new QMenu(m_btnStampa);
     m_btnStampa->setMenu(m_menuStampa);
     m_btnStampa->setEnabled(false);
-    m_lblFiltro = new QLabel(QStringLiteral("DATI FILTRATI"), m_pnlMaster);
-    QFont grassetto = m_lblFiltro->font();
-    grassetto.setBold(true);
-    m_lblFiltro->setFont(grassetto);
-    m_lblFiltro->setStyleSheet(QStringLiteral("color: #008080;"));
-    m_lblFiltro->hide();
+    m_lblFiltro = BarraRicerca::creaEtichettaFiltro(m_pnlMaster);
     barra->addWidget(m_barraNavigazione);
     barra->addWidget(m_barraAggiornamento);
     barra->addWidget(m_barraRicerca);
-    barra->addWidget(m_conteggio);
     barra->addWidget(m_btnStampa);
     barra->addStretch();
     barra->addWidget(m_lblFiltro);
@@ -76,18 +66,6 @@ FinestraElencoDettagli::FinestraElencoDettagli(const QString& titolo, const QStr
     corpo->addWidget(m_pagine, 1);
     connect(m_pagine, &QTabWidget::currentChanged, this, &FinestraElencoDettagli::seguiPagina);
 
-    // The count of the dataset the bars act on (the lines on a page of lines).
-    connect(m_conta, &QAction::triggered, this, [this] {
-        AzioniDataset* azioni = azioniCorrenti();
-        Dataset* d = azioni ? azioni->dataset() : nullptr;
-        if (!d || !d->aperto())
-            return;
-        try {
-            m_conteggio->setText(QString::number(d->conteggio()));
-        } catch (const db::DbError& e) {
-            Messaggi::errore(this, e.text());
-        }
-    });
     // Enter in search mode applies the criteria of the dataset being searched, as the save button does.
     for (const Qt::Key invio : {Qt::Key_Return, Qt::Key_Enter})
         dichiaraTasto(
@@ -106,8 +84,7 @@ Dataset* FinestraElencoDettagli::creaPrincipale(const QString& sql, const QStrin
     m_azioni = new AzioniDataset(m_principale, this, false, true);
     m_barraNavigazione->collega(m_principale);
     m_barraAggiornamento->collega(m_azioni);
-    m_barraRicerca->addAction(m_azioni->cerca());
-    m_barraRicerca->addAction(m_conta);
+    m_barraRicerca->collega(m_azioni);
     m_ultimoCambiato = m_principale;
     aggiungiLivello({m_principale, m_azioni, nullptr, false, nullptr});
 
@@ -122,10 +99,7 @@ Dataset* FinestraElencoDettagli::creaPrincipale(const QString& sql, const QStrin
         m_ultimoCambiato = m_principale;
         aggiornaStato();
     });
-    connect(m_principale, &Dataset::righeAzzerate, this, [this] {
-        m_conteggio->clear();
-        aggiornaStato();
-    });
+    connect(m_principale, &Dataset::righeAzzerate, this, &FinestraElencoDettagli::aggiornaStato);
     connect(m_principale, &Dataset::rigaCambiata, this, &FinestraElencoDettagli::aggiornaStato);
     connect(m_azioni, &AzioniDataset::inserimentoIniziato, this, [this] {
         if (m_campoInserimento)
@@ -315,12 +289,18 @@ void FinestraElencoDettagli::seguiPagina()
     }
     m_barraAggiornamento->collega(azioni);
     m_barraNavigazione->collega(azioni->dataset());
-    if (m_barraRicerca->actions().value(0) != azioni->cerca() && azioni->cerca()) {
-        m_barraRicerca->clear();
-        m_barraRicerca->addAction(azioni->cerca());
-        m_barraRicerca->addAction(m_conta);
-    }
-    m_conteggio->clear();
+    m_barraRicerca->collega(azioni);
+    m_barraRicerca->azzeraConteggio();
+}
+
+QLabel* FinestraElencoDettagli::etichettaConteggio() const
+{
+    return m_barraRicerca->conteggio();
+}
+
+QAction* FinestraElencoDettagli::azioneConta() const
+{
+    return m_barraRicerca->conta();
 }
 
 void FinestraElencoDettagli::aggiornaStato()

@@ -8,6 +8,7 @@
 class AzioniDataset;
 class BarraAggiornamento;
 class BarraNavigazioneDati;
+class BarraRicerca;
 class CampoDati;
 class Dataset;
 class GrigliaDati;
@@ -39,8 +40,8 @@ public:
     [[nodiscard]] QLabel* lblFiltro() const { return m_lblFiltro; }
     [[nodiscard]] QToolButton* btnStampa() const { return m_btnStampa; }
     [[nodiscard]] QMenu* menuStampa() const { return m_menuStampa; }
-    [[nodiscard]] QLabel* etichettaConteggio() const { return m_conteggio; }
-    [[nodiscard]] QAction* azioneConta() const { return m_conta; }
+    [[nodiscard]] QLabel* etichettaConteggio() const;
+    [[nodiscard]] QAction* azioneConta() const;
     [[nodiscard]] RicercaIncrementale* ricercaIncrementale() const { return m_ricercaIncrementale; }
     [[nodiscard]] BarraAggiornamento* barraAggiornamento() const { return m_barraAggiornamento; }
 
@@ -107,9 +108,7 @@ private:
     QWidget* m_pnlMaster;
     BarraNavigazioneDati* m_barraNavigazione;
     BarraAggiornamento* m_barraAggiornamento;
-    QToolBar* m_barraRicerca;
-    QAction* m_conta;
-    QLabel* m_conteggio;
+    BarraRicerca* m_barraRicerca;
     QToolButton* m_btnStampa;
     QMenu* m_menuStampa;
     QLabel* m_lblFiltro;

@@ -53,11 +53,22 @@ CampoTesto* ModuloCampi::testo(int riga, int coppia, const QString& colonna, int
     return c;
 }
 
-CampoMemo* ModuloCampi::memo(int riga, int coppia, const QString& colonna, int estensione, const QString& etichetta)
+CampoMemo* ModuloCampi::memo(int riga, int coppia, const QString& colonna, int estensione, const QString& etichetta,
+                              bool etichettaSopra)
 {
     auto* c = new CampoMemo(m_pagina);
-    posa(c, c, riga, coppia, estensione, colonna, etichetta, Qt::AlignLeft | Qt::AlignTop);
-    m_griglia->setRowStretch(riga, 1);
+    if (!etichettaSopra) {
+        posa(c, c, riga, coppia, estensione, colonna, etichetta, Qt::AlignLeft | Qt::AlignTop);
+        m_griglia->setRowStretch(riga, 1);
+        return c;
+    }
+    c->setObjectName(colonna.toUpper());
+    auto* l = new QLabel(etichetta.isNull() ? m_dataset->etichetta(colonna) : etichetta, m_pagina);
+    l->setBuddy(c);
+    m_griglia->addWidget(l, riga, coppia * 2, 1, estensione * 2);
+    m_griglia->addWidget(c, riga + 1, coppia * 2, 1, estensione * 2);
+    m_griglia->setRowStretch(riga + 1, 1);
+    c->collega(m_dataset, colonna);
     return c;
 }
 
@@ -66,6 +77,15 @@ CampoSN* ModuloCampi::sn(int riga, int coppia, const QString& colonna, const QSt
     auto* c = new CampoSN(testo.isNull() ? m_dataset->etichetta(colonna) : testo, m_pagina);
     c->setObjectName(colonna.toUpper());
     m_griglia->addWidget(c, riga, coppia * 2 + 1);
+    c->collega(m_dataset, colonna);
+    return c;
+}
+
+CampoSN* ModuloCampi::snInTesta(int riga, const QString& colonna, const QString& testo, int estensione)
+{
+    auto* c = new CampoSN(testo.isNull() ? m_dataset->etichetta(colonna) : testo, m_pagina);
+    c->setObjectName(colonna.toUpper());
+    m_griglia->addWidget(c, riga, 0, 1, estensione * 2);
     c->collega(m_dataset, colonna);
     return c;
 }

@@ -35,10 +35,14 @@ public:
     // `larghezza`: at most that many pixels (0: as wide as the grid allows).
     CampoTesto* testo(int riga, int coppia, const QString& colonna, int larghezza = 0, int estensione = 1,
                       const QString& etichetta = {});
-    // A long text: its row takes the height left.
-    CampoMemo* memo(int riga, int coppia, const QString& colonna, int estensione = 1, const QString& etichetta = {});
+    // A long text: its row takes the height left. `etichettaSopra`: the label stands on row `riga` above the field,
+    // which takes row `riga` + 1, both over the whole width of the pairs spanned (a narrow panel of its own).
+    CampoMemo* memo(int riga, int coppia, const QString& colonna, int estensione = 1, const QString& etichetta = {},
+                    bool etichettaSopra = false);
     // A yes/no box ("S"/"N"), its caption beside it, in the field's place.
     CampoSN* sn(int riga, int coppia, const QString& colonna, const QString& testo = {});
+    // A yes/no box heading a row: from the first label's place across `estensione` pairs.
+    CampoSN* snInTesta(int riga, const QString& colonna, const QString& testo = {}, int estensione = 1);
     // Radio buttons for the column's values; `voci`: caption and stored value.
     CampoRadio* radio(int riga, int coppia, const QString& colonna, const QList<QPair<QString, QString>>& voci,
                       Qt::Orientation orientamento = Qt::Horizontal, int estensione = 1, const QString& etichetta = {});

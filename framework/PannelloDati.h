@@ -12,5 +12,9 @@ public:
     PannelloDati(const QString& titolo, const QString& aiuto, QWidget* parent = nullptr);
 
     using FinestraDati::aggiungiDataset;
+    using FinestraDati::aggiungiGrigliaSalvata;
+    using FinestraDati::assicuraFuoco;
+    using FinestraDati::dichiaraTasto;
+    using FinestraDati::impostaFuocoIniziale;
     using FinestraDati::impostaInvioTraCampi;
 };

@@ -2,6 +2,7 @@
 
 #include "TQREtichetteAnagrafica.h"
 #include "TQRStampa.h"
+#include "TQRStringGrid.h"
 
 #include <memory>
 
@@ -11,6 +12,7 @@ struct Moduli
 {
     std::unique_ptr<TQRStampa> stampa;
     std::unique_ptr<TQREtichetteAnagrafica> etichetteAnagrafica;
+    std::unique_ptr<TQRStringGrid> stringGrid;
 };
 
 Moduli& moduli()
@@ -26,11 +28,14 @@ void ModuliStampa::crea(ProfiloConnessione profilo, QWidget* finestraPrincipale)
     Moduli& m = moduli();
     m.stampa = std::make_unique<TQRStampa>(profilo, finestraPrincipale);
     m.etichetteAnagrafica = std::make_unique<TQREtichetteAnagrafica>(profilo, finestraPrincipale);
+    // The reports still to come stand between these and the grid printout, which is the last one.
+    m.stringGrid = std::make_unique<TQRStringGrid>(finestraPrincipale);
 }
 
 void ModuliStampa::distruggi()
 {
     Moduli& m = moduli();
+    m.stringGrid.reset();
     m.etichetteAnagrafica.reset();
     m.stampa.reset();
 }
@@ -43,4 +48,9 @@ TQRStampa* ModuliStampa::QRStampa()
 TQREtichetteAnagrafica* ModuliStampa::QREtichetteAnagrafica()
 {
     return moduli().etichetteAnagrafica.get();
+}
+
+TQRStringGrid* ModuliStampa::QRStringGrid()
+{
+    return moduli().stringGrid.get();
 }

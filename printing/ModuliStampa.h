@@ -7,6 +7,7 @@
 class QWidget;
 class TQRStampa;
 class TQREtichetteAnagrafica;
+class TQRStringGrid;
 
 // The report objects that live for the whole run, created by the main window at start-up in their order and
 // reached by every window that prints.
@@ -20,4 +21,5 @@ public:
 
     static TQRStampa* QRStampa();
     static TQREtichetteAnagrafica* QREtichetteAnagrafica();
+    static TQRStringGrid* QRStringGrid();
 };

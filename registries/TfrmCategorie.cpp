@@ -7,8 +7,8 @@
 #include "CampoTesto.h"
 #include "Dataset.h"
 #include "GrigliaDati.h"
+#include "ModuloCampi.h"
 
-#include <QFormLayout>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -93,15 +93,11 @@ QWidget* TfrmCategorie::creaPaginaCategorie()
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(new GrigliaDati(Categorie, {{"DESCRIZIONE", QStringLiteral("Categoria"), 0}}, pagina), 1);
 
-    auto* campi = new QFormLayout;
-    auto* categoria = new CampoTesto(Categorie, "DESCRIZIONE", pagina);
-    categoria->setObjectName(QStringLiteral("DESCRIZIONE"));
-    auto* note = new CampoMemo(Categorie, "NOTE", pagina);
-    note->setObjectName(QStringLiteral("NOTE"));
-    note->setFixedHeight(54);
-    campi->addRow(QStringLiteral("Categoria"), categoria);
-    campi->addRow(QStringLiteral("Note"), note);
-    l->addLayout(campi);
+    auto* campi = new QWidget(pagina);
+    ModuloCampi m(campi, Categorie, 0);
+    CampoTesto* categoria = m.testo(0, 0, "DESCRIZIONE");
+    m.memo(1, 0, "NOTE")->setFixedHeight(54);
+    l->addWidget(campi);
     m_campoCategoria[PaginaCategorie] = categoria;
     return pagina;
 }
@@ -112,14 +108,13 @@ QWidget* TfrmCategorie::creaPaginaSottoCategorie()
     auto* l = new QVBoxLayout(pagina);
     l->setContentsMargins(0, 0, 0, 0);
 
-    auto* campi = new QFormLayout;
-    auto* categoria = new CampoTesto(Categorie, "DESCRIZIONE", pagina);
+    auto* campi = new QWidget(pagina);
+    ModuloCampi m(campi, Categorie, 0);
+    CampoTesto* categoria = m.testo(0, 0, "DESCRIZIONE");
     categoria->setObjectName(QStringLiteral("CATEGORIA"));
-    auto* descrizione = new CampoTesto(SottoCategorie, "DESCRIZIONE", pagina);
+    CampoTesto* descrizione = m.su(SottoCategorie).testo(1, 0, "DESCRIZIONE");
     descrizione->setObjectName(QStringLiteral("SOTTOCATEGORIA"));
-    campi->addRow(QStringLiteral("Categoria"), categoria);
-    campi->addRow(QStringLiteral("Descrizione"), descrizione);
-    l->addLayout(campi);
+    l->addWidget(campi);
     l->addWidget(new GrigliaDati(SottoCategorie, {{"DESCRIZIONE", QStringLiteral("Sotto Categoria"), 0}}, pagina), 1);
     m_campoCategoria[PaginaSottoCategorie] = categoria;
     m_campoSottoCategoria = descrizione;

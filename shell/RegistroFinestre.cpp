@@ -10,6 +10,7 @@
 #include "TfrmCondizioniPagamento.h"
 #include "TfrmEsercizi.h"
 #include "TfrmFamiglie.h"
+#include "TfrmFornitori.h"
 #include "TfrmMaster.h"
 #include "TfrmMovMagMis.h"
 #include "TfrmNote.h"
@@ -61,6 +62,7 @@ void registraFinestre(TfrmMaster& m)
     figlia<TfrmEsercizi>(m, "Archivi", "Esercizi");
     figlia<TfrmComuni>(m, "Archivi", "Comuni");
     figlia<TfrmClienti>(m, "Archivi", "Clienti", Comando::Modo::FigliaMassimizzata);
+    figlia<TfrmFornitori>(m, "Magazzino +", "Fornitori", Comando::Modo::FigliaMassimizzata);
     figlia<TfrmCategorie>(m, "Magazzino +", "Categorie");
     figlia<TfrmFamiglie>(m, "Magazzino +", "Famiglie");
     figlia<TfrmUnitaMisura>(m, "Magazzino +", "Unità misura");

@@ -7,6 +7,7 @@
 #include "Icone.h"
 #include "Messaggi.h"
 #include "Modale.h"
+#include "FinestreFiglie.h"
 #include "ModuliStampa.h"
 #include "RegistroFinestre.h"
 #include "Sessione.h"
@@ -163,10 +164,13 @@ TfrmMaster::TfrmMaster(const QString& cartellaProgramma, QWidget* parent)
         if (sub && sub->widget())
             m_didascaliaAbout->setText(sub->widget()->windowTitle());
     });
+    // Windows that open a child window of their own (the summaries) place it in this area.
+    FinestreFiglie::registra([this](QWidget* finestra) { apriFigliaAggiunta(finestra); });
 }
 
 TfrmMaster::~TfrmMaster()
 {
+    FinestreFiglie::registra({});
     // Child windows go first: they still talk to the session while they are destroyed.
     m_area->disconnect(this);
     m_sessione->disconnect(this);
@@ -523,6 +527,22 @@ void TfrmMaster::mostraFiglia(Comando& c)
         (ultimo && ultimo->isVisible() && ultimo->isEnabled() ? ultimo : c.istanza.data())
             ->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void TfrmMaster::apriFigliaAggiunta(QWidget* finestra)
+{
+    const QSize progetto = finestra->testAttribute(Qt::WA_Resized) ? finestra->size() : finestra->sizeHint();
+    QMdiSubWindow* sub = m_area->addSubWindow(finestra);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->resize(progetto + (sub->size() - finestra->size()).expandedTo(QSize(0, 0)));
+    // Centred in the area.
+    const QRect area = m_area->viewport()->rect();
+    sub->move(area.center() - QPoint(sub->width() / 2, sub->height() / 2));
+    sub->show();
+    tieniNellArea(sub);
+    m_area->setActiveSubWindow(sub);
+    sub->raise();
+    finestra->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmMaster::tieniNellArea(QMdiSubWindow* sub)

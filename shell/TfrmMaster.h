@@ -88,6 +88,8 @@ private:
     // Closes the child windows, last opened first; false when one refuses.
     bool chiudiFiglie();
     void tieniNellArea(QMdiSubWindow* sub);
+    // A child window opened by another window, not by a command: centred, active, freed when it closes.
+    void apriFigliaAggiunta(QWidget* finestra);
     void aggiornaNavigatore();
 
     Sessione* m_sessione;

@@ -8,27 +8,23 @@
 #include "Dataset.h"
 #include "DialoghiFile.h"
 #include "Messaggi.h"
+#include "ModuloCampi.h"
 #include "PannelloDati.h"
 #include "Sessione.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TfrmOpzioni::TfrmOpzioni(QWidget* parent) : QDialog(parent)
+// The key-help panel keeps nothing of this window: its few keys are those of the bar.
+TfrmOpzioni::TfrmOpzioni(QWidget* parent) : DialogoDati(QStringLiteral("Opzioni programma"), QString(), parent)
 {
-    setWindowTitle(QStringLiteral("Opzioni programma"));
-    // The key-help panel keeps nothing of this window: its few keys are those of the bar.
-    m_dati = new PannelloDati(windowTitle(), QString(), this);
+    m_dati = dati();
+    impostaCentroSchermo(true);
     m_dati->impostaInvioTraCampi(true);
 
     ValoriDefault = new Dataset(m_dati);
@@ -62,9 +58,6 @@ TfrmOpzioni::TfrmOpzioni(QWidget* parent) : QDialog(parent)
     corpo->setSpacing(4);
     corpo->addWidget(m_aggiornamento);
     corpo->addWidget(m_pagine, 1);
-    auto* tutto = new QVBoxLayout(this);
-    tutto->setContentsMargins(0, 0, 0, 0);
-    tutto->addWidget(m_dati);
 
     auto seguiStato = [this] { m_logo->setEnabled(ValoriDefault->stato() == Dataset::Stato::Modifica); };
     connect(ValoriDefault, &Dataset::statoCambiato, this, seguiStato);
@@ -72,38 +65,8 @@ TfrmOpzioni::TfrmOpzioni(QWidget* parent) : QDialog(parent)
     resize(480, 310);
 }
 
-bool TfrmOpzioni::FormCreate()
-{
-    return m_dati->FormCreate();
-}
-
-QFormLayout* TfrmOpzioni::modulo(QWidget* pagina)
-{
-    auto* f = new QFormLayout(pagina);
-    f->setContentsMargins(8, 8, 8, 8);
-    f->setVerticalSpacing(4);
-    f->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    return f;
-}
-
-QWidget* TfrmOpzioni::testo(QWidget* pagina, const QString& colonna, int larghezza)
-{
-    auto* c = new CampoTesto(ValoriDefault, colonna, pagina);
-    c->setObjectName(colonna);
-    if (larghezza > 0)
-        c->setMaximumWidth(larghezza);
-    return c;
-}
-
-QWidget* TfrmOpzioni::casella(QWidget* pagina, const QString& testo, const QString& colonna)
-{
-    auto* c = new CampoSN(testo, ValoriDefault, colonna, pagina);
-    c->setObjectName(colonna);
-    return c;
-}
-
-CampoLookup* TfrmOpzioni::lookup(QWidget* pagina, const QString& colonna, const QString& tabella,
-                                 const QString& mostrata)
+CampoLookup* TfrmOpzioni::lookup(ModuloCampi& m, int riga, const QString& colonna, const QString& tabella,
+                                 const QString& etichetta, const QString& mostrata)
 {
     auto* elenco = new Dataset(m_dati);
     elenco->impostaSql(QStringLiteral("SELECT * FROM %1").arg(tabella));
@@ -112,92 +75,79 @@ CampoLookup* TfrmOpzioni::lookup(QWidget* pagina, const QString& colonna, const 
     m_dati->aggiungiDataset(elenco);
     // A width is given, and the stretch set once the list has its columns: a lookup column of width 0 asks for the
     // stretch before the list has a model.
-    auto* c = new CampoLookup(elenco, {{colonna, "CODICE"}}, mostrata, {{mostrata, QString(), 200}}, pagina);
+    CampoLookup* c = m.lookup(riga, 0, elenco, {{colonna, "CODICE"}}, mostrata, {{mostrata, QString(), 200}},
+                              Coppie, etichetta);
     c->elenco()->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    c->setObjectName(colonna);
-    c->impostaRilettura(CampoLookup::Rilettura::Sempre);
-    c->collega(ValoriDefault, colonna);
     return c;
 }
 
 QWidget* TfrmOpzioni::creaPaginaGenerali()
 {
     auto* pagina = new QWidget;
-    QFormLayout* f = modulo(pagina);
-    f->addRow(QStringLiteral("Ragione Sociale"), testo(pagina, "RAGIONESOCIALE"));
-    f->addRow(QStringLiteral("Indirizzo"), testo(pagina, "INDIRIZZO"));
-
-    auto* localita = new QHBoxLayout;
-    localita->setSpacing(6);
-    localita->addWidget(testo(pagina, "CAP", 70));
-    auto* comune = new QLabel(QStringLiteral("Comune"), pagina);
-    localita->addWidget(comune);
-    QWidget* campoComune = testo(pagina, "COMUNE");
-    comune->setBuddy(campoComune);
-    localita->addWidget(campoComune, 1);
-    auto* provincia = new QLabel(QStringLiteral("Prov."), pagina);
-    localita->addWidget(provincia);
-    QWidget* campoProvincia = testo(pagina, "SIGLAPROVINCIA", 44);
-    provincia->setBuddy(campoProvincia);
-    localita->addWidget(campoProvincia);
-    f->addRow(QStringLiteral("CAP"), localita);
-
-    f->addRow(QStringLiteral("P.IVA / Cod.Fisc."), testo(pagina, "PIVACODFISC", 200));
-    f->addRow(QStringLiteral("Tel."), testo(pagina, "TELEFONO", 200));
-
-    auto* logo = new QHBoxLayout;
-    auto* percorso = new CampoTesto(ValoriDefault, "PERCORSOLOGO", pagina);
-    percorso->setObjectName(QStringLiteral("PERCORSOLOGO"));
-    percorso->impostaSolaLettura(true);
-    logo->addWidget(percorso, 1);
+    ModuloCampi m(pagina, ValoriDefault, 8);
+    m.griglia()->setVerticalSpacing(4);
+    m.allunga(1, 1);
+    m.testo(0, 0, "RAGIONESOCIALE", 0, Coppie, QStringLiteral("Ragione Sociale"));
+    m.testo(1, 0, "INDIRIZZO", 0, Coppie, QStringLiteral("Indirizzo"));
+    m.testo(2, 0, "CAP", 70, 1, QStringLiteral("CAP"));
+    m.testo(2, 1, "COMUNE", 0, 1, QStringLiteral("Comune"));
+    m.testo(2, 2, "SIGLAPROVINCIA", 44, 1, QStringLiteral("Prov."));
+    m.testo(3, 0, "PIVACODFISC", 200, Coppie, QStringLiteral("P.IVA / Cod.Fisc."));
+    m.testo(4, 0, "TELEFONO", 200, Coppie, QStringLiteral("Tel."));
+    m.testo(5, 0, "PERCORSOLOGO", 0, Coppie - 1, QStringLiteral("Logo"))->impostaSolaLettura(true);
     auto* pulsante = new QToolButton(pagina);
     pulsante->setObjectName(QStringLiteral("LogoButton"));
     pulsante->setText(QStringLiteral("..."));
     pulsante->setToolTip(QStringLiteral("Selezionare file logo aziendale"));
     connect(pulsante, &QToolButton::clicked, this, &TfrmOpzioni::LogoButtonClick);
-    logo->addWidget(pulsante);
+    m.aggiungi(pulsante, 5, Coppie - 1);
+    m.griglia()->setAlignment(pulsante, Qt::AlignLeft);
     m_logo = pulsante;
-    f->addRow(QStringLiteral("Logo"), logo);
-
-    f->addRow(casella(pagina, QStringLiteral("Privacy su inserimenti/modifiche"), "PRIVACY"));
-    f->addRow(casella(pagina, QStringLiteral("Barra aiuto tasti funzione"), "BARRAAIUTO"));
+    m.snInTesta(6, "PRIVACY", QStringLiteral("Privacy su inserimenti/modifiche"), Coppie);
+    m.snInTesta(7, "BARRAAIUTO", QStringLiteral("Barra aiuto tasti funzione"), Coppie);
+    m.griglia()->setRowStretch(8, 1);
     return pagina;
 }
 
 QWidget* TfrmOpzioni::creaPaginaClienti()
 {
     auto* pagina = new QWidget;
-    QFormLayout* f = modulo(pagina);
-    f->addRow(QStringLiteral("Comune standard"), lookup(pagina, "C_COMUNE", "COMUNI"));
-    f->addRow(casella(pagina, QStringLiteral("Controllo univocità sigle clienti"), "UTILIZZOSIGLACLIENTE"));
+    ModuloCampi m(pagina, ValoriDefault, 8);
+    m.griglia()->setVerticalSpacing(4);
+    lookup(m, 0, "C_COMUNE", "COMUNI", QStringLiteral("Comune standard"));
+    m.snInTesta(1, "UTILIZZOSIGLACLIENTE", QStringLiteral("Controllo univocità sigle clienti"), Coppie);
+    m.griglia()->setRowStretch(2, 1);
     return pagina;
 }
 
 QWidget* TfrmOpzioni::creaPaginaFatturazione()
 {
     auto* pagina = new QWidget;
-    QFormLayout* f = modulo(pagina);
-    f->addRow(casella(pagina, QStringLiteral("Prezzi Ivati su Fatture"), "PREZZIIVATIFATTURAZIONE"));
-    f->addRow(QStringLiteral("Vettore standard"),
-              lookup(pagina, "C_VETTORE", "VETTORI", QStringLiteral("RAGIONESOCIALE")));
-    f->addRow(QStringLiteral("Porto standard"), lookup(pagina, "C_PORTO", "PORTI"));
-    f->addRow(QStringLiteral("Causale standard"), lookup(pagina, "C_CAUSALE", "CAUSALI"));
-    f->addRow(QStringLiteral("Nota standard"), lookup(pagina, "C_NOTA", "NOTE"));
-    f->addRow(casella(pagina, QStringLiteral("Suggerisci orario"), "ORARIOFATTURE"));
-    f->addRow(QStringLiteral("Pagam. standard"), lookup(pagina, "C_CONDPAGAMENTO", "CONDIZIONIPAGAMENTO"));
-    f->addRow(QStringLiteral("Sconto Palmare"), lookup(pagina, "C_SCONTOPALMARE", "SPESESCONTI"));
+    ModuloCampi m(pagina, ValoriDefault, 8);
+    m.griglia()->setVerticalSpacing(4);
+    m.snInTesta(0, "PREZZIIVATIFATTURAZIONE", QStringLiteral("Prezzi Ivati su Fatture"), Coppie);
+    lookup(m, 1, "C_VETTORE", "VETTORI", QStringLiteral("Vettore standard"), QStringLiteral("RAGIONESOCIALE"));
+    lookup(m, 2, "C_PORTO", "PORTI", QStringLiteral("Porto standard"));
+    lookup(m, 3, "C_CAUSALE", "CAUSALI", QStringLiteral("Causale standard"));
+    lookup(m, 4, "C_NOTA", "NOTE", QStringLiteral("Nota standard"));
+    m.snInTesta(5, "ORARIOFATTURE", QStringLiteral("Suggerisci orario"), Coppie);
+    lookup(m, 6, "C_CONDPAGAMENTO", "CONDIZIONIPAGAMENTO", QStringLiteral("Pagam. standard"));
+    lookup(m, 7, "C_SCONTOPALMARE", "SPESESCONTI", QStringLiteral("Sconto Palmare"));
+    m.griglia()->setRowStretch(8, 1);
     return pagina;
 }
 
 QWidget* TfrmOpzioni::creaPaginaMagazzino()
 {
     auto* pagina = new QWidget;
-    QFormLayout* f = modulo(pagina);
-    f->addRow(QStringLiteral("Causale Fattura Vendita"), lookup(pagina, "C_CAUSALE_FATTURA", "CAUSALI_MAGAZZINO"));
-    f->addRow(casella(pagina, QStringLiteral("Abilita movimenti magazzino"), "MOVIMENTI_MAGAZZINO"));
-    f->addRow(casella(pagina, QStringLiteral("Abilita movimenti rapidi magazzino"), "MOVIMENTI_RAPIDI_MAGAZZINO"));
-    f->addRow(QStringLiteral("Causale Acquisto"), lookup(pagina, "C_CAUSALE_ACQUISTO", "CAUSALI_MAGAZZINO"));
-    f->addRow(QStringLiteral("Causale Vendita"), lookup(pagina, "C_CAUSALE_VENDITA", "CAUSALI_MAGAZZINO"));
+    ModuloCampi m(pagina, ValoriDefault, 8);
+    m.griglia()->setVerticalSpacing(4);
+    lookup(m, 0, "C_CAUSALE_FATTURA", "CAUSALI_MAGAZZINO", QStringLiteral("Causale Fattura Vendita"));
+    m.snInTesta(1, "MOVIMENTI_MAGAZZINO", QStringLiteral("Abilita movimenti magazzino"), Coppie);
+    m.snInTesta(2, "MOVIMENTI_RAPIDI_MAGAZZINO", QStringLiteral("Abilita movimenti rapidi magazzino"), Coppie);
+    lookup(m, 3, "C_CAUSALE_ACQUISTO", "CAUSALI_MAGAZZINO", QStringLiteral("Causale Acquisto"));
+    lookup(m, 4, "C_CAUSALE_VENDITA", "CAUSALI_MAGAZZINO", QStringLiteral("Causale Vendita"));
+    m.griglia()->setRowStretch(5, 1);
     return pagina;
 }
 
@@ -216,19 +166,4 @@ void TfrmOpzioni::LogoButtonClick()
     if (!ValoriDefault->valore("PERCORSOLOGO").toString().isEmpty() &&
         Messaggi::domanda(this, QStringLiteral("Annullo il logo associato?")))
         ValoriDefault->impostaValore("PERCORSOLOGO", db::Value());
-}
-
-void TfrmOpzioni::reject()
-{
-    if (!m_dati->FormCloseQuery())
-        return;
-    m_dati->FormClose();
-    QDialog::reject();
-}
-
-void TfrmOpzioni::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (const QScreen* schermo = screen() ? screen() : QGuiApplication::primaryScreen())
-        move(schermo->availableGeometry().center() - rect().center());
 }

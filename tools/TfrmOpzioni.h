@@ -1,28 +1,25 @@
 #pragma once
 
-#include <QDialog>
+#include "DialogoDati.h"
 
 class AzioniDataset;
 class BarraAggiornamento;
 class CampoLookup;
 class Dataset;
+class ModuloCampi;
 class PannelloDati;
 class QAbstractButton;
-class QFormLayout;
 class QTabWidget;
 
 // "Opzioni programma": the company data and the program's defaults, the one row of VALORIDEFAULT, edited with the
 // edit, save and cancel buttons only. A fresh modal instance for each command.
-class TfrmOpzioni : public QDialog
+class TfrmOpzioni : public DialogoDati
 {
     Q_OBJECT
 
 public:
     explicit TfrmOpzioni(QWidget* parent = nullptr);
 
-    // Connects when needed and opens the settings row and the lookups; false, with the message shown, when it
-    // cannot (the window is then not shown).
-    bool FormCreate();
     // Chooses the logo picture; only while the row is being edited.
     void LogoButtonClick();
 
@@ -33,24 +30,17 @@ public:
     [[nodiscard]] AzioniDataset* azioni() const { return m_azioni; }
     [[nodiscard]] QAbstractButton* pulsanteLogo() const { return m_logo; }
 
-public slots:
-    // Closing is refused while the row is pending, with the warning every data window gives.
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     QWidget* creaPaginaGenerali();
     QWidget* creaPaginaClienti();
     QWidget* creaPaginaFatturazione();
     QWidget* creaPaginaMagazzino();
-    QWidget* testo(QWidget* pagina, const QString& colonna, int larghezza = 0);
-    QWidget* casella(QWidget* pagina, const QString& testo, const QString& colonna);
-    // A drop-down over `tabella` whose CODICE goes into `colonna`, read again each time it opens.
-    CampoLookup* lookup(QWidget* pagina, const QString& colonna, const QString& tabella,
-                        const QString& mostrata = QStringLiteral("DESCRIZIONE"));
-    static QFormLayout* modulo(QWidget* pagina);
+    // The pages' fields stand in three pairs of label and field; most span them all.
+    static constexpr int Coppie = 3;
+    // A drop-down over `tabella`, on row `riga` across the page, whose CODICE goes into `colonna`, read again each
+    // time it opens.
+    CampoLookup* lookup(ModuloCampi& m, int riga, const QString& colonna, const QString& tabella,
+                        const QString& etichetta, const QString& mostrata = QStringLiteral("DESCRIZIONE"));
 
     PannelloDati* m_dati;
     AzioniDataset* m_azioni;

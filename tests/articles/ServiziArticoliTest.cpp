@@ -1,5 +1,6 @@
 #include "ServiziArticoli.h"
 
+#include "Dataset.h"
 #include "DbError.h"
 #include "Messaggi.h"
 #include "TestDatabase.h"
@@ -196,6 +197,53 @@ TEST_F(ServiziArticoliTest, OnlyTheSizesArticleTakesTheNewCodeAndOnlyWhenItHasNo
         EXPECT_TRUE(leggi("SELECT CODICEBARRE FROM ARTICOLI WHERE CODICE = :C", {{"C", altro}}).isNull())
             << "another article without a code is not touched";
     }
+}
+
+TEST_F(ServiziArticoliTest, CodedPricesFollowTheListsOrderAndCriteriaAndStopAtAFailureKeepingWhatWasDone)
+{
+    // Three articles of two sizes each; the list shows two of them, by description from Z to A.
+    const int anello = articolo("ANELLO");
+    const int bracciale = articolo("BRACCIALE");
+    const int collana = articolo("COLLANA");
+    for (const int a : {anello, bracciale, collana})
+        for (const char* m : {"S", "M"})
+            esegui("INSERT INTO ARTICOLI_DETT (C_ARTICOLO, MISURA, PREZZONASCOSTO) VALUES (:A, :M, 'X')",
+                   {{"A", a}, {"M", m}});
+    // The coded prices of an article's sizes by key, "-" for an empty one.
+    const auto codificati = [this](int a) {
+        db::Transaction tx(connessione(), {.readOnly = true});
+        QString testo;
+        for (const db::Row& r : tx.select("SELECT COALESCE(NULLIF(PREZZONASCOSTO, ''), '-') FROM ARTICOLI_DETT "
+                                          "WHERE C_ARTICOLO = :A ORDER BY CODICE",
+                                          {{"A", a}}))
+            testo += r.value(0).toString();
+        return testo;
+    };
+    IstruzioneDati elenco;
+    elenco.sql = QStringLiteral("SELECT * FROM ARTICOLI WHERE DESCRIZIONE <> :D");
+    elenco.parametri = {{"D", QStringLiteral("BRACCIALE")}};
+    elenco.colonnaOrdine = QStringLiteral("DESCRIZIONE");
+    elenco.discendente = true;
+
+    // COLLANA comes first; the second size of ANELLO is refused.
+    const int rifiutata = leggi("SELECT MAX(CODICE) FROM ARTICOLI_DETT WHERE C_ARTICOLO = :A", {{"A", anello}}).toInt();
+    esegui("CREATE EXCEPTION E_PROVA_MISURA 'misura bloccata'");
+    esegui(QStringLiteral("CREATE TRIGGER T_PROVA_MISURA FOR ARTICOLI_DETT BEFORE UPDATE AS BEGIN "
+                          "IF (NEW.CODICE = %1) THEN EXCEPTION E_PROVA_MISURA; END")
+               .arg(rifiutata));
+    {
+        db::Transaction tx(connessione());
+        EXPECT_THROW(ServiziArticoli(tx).creaPrezziCodificati(elenco), db::DbError);
+    }
+    EXPECT_EQ(codificati(collana), "--") << "done before the failure, and kept";
+    EXPECT_EQ(codificati(anello), "-X") << "the size before the refused one is kept";
+    EXPECT_EQ(codificati(bracciale), "XX") << "not listed";
+
+    esegui("DROP TRIGGER T_PROVA_MISURA");
+    db::Transaction tx(connessione());
+    EXPECT_EQ(ServiziArticoli(tx).creaPrezziCodificati(elenco), 4);
+    EXPECT_EQ(codificati(anello), "--");
+    EXPECT_EQ(codificati(bracciale), "XX");
 }
 
 TEST(ServiziArticoliCodici, ABarCodePassesWhenItsCheckDigitIsRightOrItHasNoBody)

@@ -1,5 +1,6 @@
 #include "IndexStatistics.h"
 #include "Statement.h"
+#include "LettureTabelle.h"
 #include "TestDatabase.h"
 #include "Transaction.h"
 
@@ -12,8 +13,8 @@ using namespace db;
 
 namespace {
 
-// A shop's ledger at a tenth of the size that made the customers window slow: 2,000 customers, 5,000 articles of two
-// sizes, 50,000 movements of four lines over two years (three movements in five are sales to a customer, the others
+// A shop's ledger at a tenth of the size that made the customers window slow: 2,000 customers, 50 suppliers,
+// 5,000 articles of two sizes, 50,000 movements of four lines over two years (three movements in five are sales to a customer, the others
 // loads from suppliers), written in date order as a shop writes them.
 constexpr int Anno = 2002;
 
@@ -21,6 +22,7 @@ const char* const CreaRegistro = R"(
 EXECUTE BLOCK
 AS
     DECLARE N_CLIENTI INTEGER = 2000;
+    DECLARE N_FORNITORI INTEGER = 50;
     DECLARE N_ARTICOLI INTEGER = 5000;
     DECLARE N_MOVIMENTI INTEGER = 50000;
     DECLARE N_RIGHE INTEGER = 4;
@@ -39,12 +41,15 @@ BEGIN
     WHILE (I < N_CLIENTI) DO
     BEGIN
         INSERT INTO CLIENTI (CODICE, NOMINATIVO) VALUES (:I + 1, 'CLIENTE ' || :I);
+        IF (I < N_FORNITORI) THEN
+            INSERT INTO FORNITORI (CODICE, RAGIONESOCIALE) VALUES (:I + 1, 'FORNITORE ' || :I);
         I = I + 1;
     END
     I = 0;
     WHILE (I < N_ARTICOLI) DO
     BEGIN
-        INSERT INTO ARTICOLI (CODICE, DESCRIZIONE, C_CATEGORIA) VALUES (:I + 1, 'ARTICOLO ' || :I, 1 + MOD(:I, 2));
+        INSERT INTO ARTICOLI (CODICE, DESCRIZIONE, C_CATEGORIA, C_FORNITORE)
+        VALUES (:I + 1, 'ARTICOLO ' || :I, 1 + MOD(:I, 2), 1 + MOD(:I, :N_FORNITORI));
         INSERT INTO ARTICOLI_DETT (C_ARTICOLO, CODICE, MISURA) VALUES (:I + 1, 2 * :I + 1, 'S');
         INSERT INTO ARTICOLI_DETT (C_ARTICOLO, CODICE, MISURA) VALUES (:I + 1, 2 * :I + 2, 'M');
         I = I + 1;
@@ -72,29 +77,6 @@ BEGIN
         I = I + 1;
     END
 END)";
-
-struct Reads
-{
-    qint64 sequential = 0;
-    qint64 indexed = 0;
-};
-
-// Records this connection has read so far from each of the program's tables, as the engine counts them.
-std::map<QString, Reads> readsSoFar(Connection& connection)
-{
-    Transaction tx(connection, {.readOnly = true});
-    std::map<QString, Reads> out;
-    for (const Row& r : tx.select(QStringLiteral("SELECT TRIM(T.MON$TABLE_NAME), R.MON$RECORD_SEQ_READS,"
-                                                 " R.MON$RECORD_IDX_READS"
-                                                 " FROM MON$ATTACHMENTS A"
-                                                 " JOIN MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID"
-                                                 " JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID"
-                                                 " WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"
-                                                 " AND T.MON$TABLE_NAME NOT STARTING WITH 'RDB$'"
-                                                 " AND T.MON$TABLE_NAME NOT STARTING WITH 'MON$'")))
-        out[r.value(0).toString()] = {r.value(1).toLongLong(), r.value(2).toLongLong()};
-    return out;
-}
 
 // The queries of a procedure's FOR SELECT loops as the database keeps them, each ready to be prepared on its own
 // (the variables they read become parameters). A selectable procedure's own plan says nothing of them.
@@ -226,26 +208,26 @@ protected:
     void checkReads(const Lista& lista)
     {
         Connection& connection = database->connection();
-        const auto before = readsSoFar(connection);
+        const auto before = lettureFinora(connection);
         size_t rows = 0;
         {
             Transaction tx(connection, {.readOnly = true});
             rows = tx.select(QString::fromLatin1(lista.call), lista.params).size();
         }
-        const auto after = readsSoFar(connection);
+        const auto after = lettureFinora(connection);
         SCOPED_TRACE(lista.procedure);
         ASSERT_GT(rows, 0u) << "the ledger gives this list rows";
         for (const auto& [table, reads] : after) {
-            const Reads earlier = before.count(table) ? before.at(table) : Reads{};
-            EXPECT_EQ(reads.sequential - earlier.sequential, 0) << table.toStdString();
-            EXPECT_LE(reads.indexed - earlier.indexed, qint64(rows)) << table.toStdString() << ", rows " << rows;
+            const LettureTabella earlier = before.count(table) ? before.at(table) : LettureTabella{};
+            EXPECT_EQ(reads.sequenziali - earlier.sequenziali, 0) << table.toStdString();
+            EXPECT_LE(reads.indicizzate - earlier.indicizzate, qint64(rows)) << table.toStdString() << ", rows " << rows;
         }
     }
 
     std::unique_ptr<TestDatabase> database;
 };
 
-TEST_F(PianiMovimenti, CustomersAndArticlesMovementsStartFromTheirOwnRowsWhateverTheStatistics)
+TEST_F(PianiMovimenti, CustomersSuppliersAndArticlesMovementsStartFromTheirOwnRowsWhateverTheStatistics)
 {
     const Lista liste[] = {
         {"VIS_MOVIMENTI_CLIENTE_ART",
@@ -256,6 +238,11 @@ TEST_F(PianiMovimenti, CustomersAndArticlesMovementsStartFromTheirOwnRowsWhateve
          "SELECT * FROM VIS_MOVIMENTI_ARTICOLO(:ANNO, :C_ARTICOLO, '01/01/1990', CURRENT_DATE)",
          {{"ANNO", Anno}, {"C_ARTICOLO", 1234}},
          {{"MOVIMENTI_MAG_DETTAGLI", {"C_ARTICOLO"}}}},
+        // The supplier's articles first, then each article's lines.
+        {"VIS_MOVIMENTI_FORNITORI_ART",
+         "SELECT * FROM VIS_MOVIMENTI_FORNITORI_ART(:ANNO, :C_FORNITORE, '01/01/1990', CURRENT_DATE)",
+         {{"ANNO", Anno}, {"C_FORNITORE", 7}},
+         {{"ARTICOLI", {"C_FORNITORE"}}, {"MOVIMENTI_MAG_DETTAGLI", {"C_ARTICOLO"}}}},
     };
 
     // A database that never recomputed its statistics: every index was built on an empty table.

@@ -1,6 +1,7 @@
 #include "DbError.h"
 #include "IndexStatistics.h"
 #include "Statement.h"
+#include "LettureTabelle.h"
 #include "TestDatabase.h"
 #include "Transaction.h"
 
@@ -67,29 +68,6 @@ END)";
 // Tables whose rows a save of a purchase, a sale or a movement may read or write.
 const QStringList TabelleRegistro = {"ACQUISTI_MIS",  "ACQUISTI_MIS_DETT",      "VENDITE_MIS", "VENDITE_MIS_DETT",
                                      "MOVIMENTI_MAG", "MOVIMENTI_MAG_DETTAGLI", "ARTICOLI",    "ARTICOLI_DETT"};
-
-struct Letture
-{
-    qint64 sequenziali = 0;
-    qint64 indicizzate = 0;
-};
-
-// Records this connection has read so far from each of the program's tables, as the engine counts them.
-std::map<QString, Letture> lettureFinora(Connection& connection)
-{
-    Transaction tx(connection, {.readOnly = true});
-    std::map<QString, Letture> out;
-    for (const Row& r : tx.select(QStringLiteral("SELECT TRIM(T.MON$TABLE_NAME), R.MON$RECORD_SEQ_READS,"
-                                                 " R.MON$RECORD_IDX_READS"
-                                                 " FROM MON$ATTACHMENTS A"
-                                                 " JOIN MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID"
-                                                 " JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID"
-                                                 " WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"
-                                                 " AND T.MON$TABLE_NAME NOT STARTING WITH 'RDB$'"
-                                                 " AND T.MON$TABLE_NAME NOT STARTING WITH 'MON$'")))
-        out[r.value(0).toString()] = {r.value(1).toLongLong(), r.value(2).toLongLong()};
-    return out;
-}
 
 // The text between the parenthesis at `apertura` and the one that closes it.
 QString tra(const QString& testo, qsizetype apertura)
@@ -281,7 +259,7 @@ protected:
             SCOPED_TRACE(nome);
             QStringList lette;
             for (const auto& [tabella, l] : dopo) {
-                const Letture x = prima.count(tabella) ? prima.at(tabella) : Letture{};
+                const LettureTabella x = prima.count(tabella) ? prima.at(tabella) : LettureTabella{};
                 EXPECT_EQ(l.sequenziali - x.sequenziali, 0) << tabella.toStdString();
                 EXPECT_LE(l.indicizzate - x.indicizzate, 8 * righe) << tabella.toStdString();
                 if (l.indicizzate != x.indicizzate)

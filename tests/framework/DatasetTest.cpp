@@ -144,6 +144,32 @@ TEST_F(DatasetSuArchivio, DetailFollowsItsMasterOnThreeColumns)
     EXPECT_EQ(istruzione.colonnaOrdine, "CODICE");
 }
 
+// Without its master links the detail's statement gives the rows of every master at once, its own criteria kept.
+TEST_F(DatasetSuArchivio, TheStatementWithoutTheMasterKeepsOnlyTheDetailsOwnCriteria)
+{
+    testa.aggiungiDettaglioRicerca(&righe);
+    testa.apri();
+    righe.apri();
+    ASSERT_EQ(righe.caricaTutte(), 3);
+    const auto articoli = [&](const IstruzioneDati& i) {
+        QStringList out;
+        db::Transaction tx(database->connection(), {.readOnly = true});
+        for (const db::Row& r : tx.select(i.sql + " ORDER BY ARTICOLO", i.parametri))
+            out << r.value("ARTICOLO").toString();
+        return out.join(u',');
+    };
+    IstruzioneDati tutte = righe.istruzioneSenzaMaster();
+    EXPECT_FALSE(tutte.sql.contains("MLNK")) << tutte.sql.toStdString();
+    EXPECT_EQ(tutte.colonnaOrdine, "CODICE");
+    EXPECT_EQ(articoli(tutte), "ART1,ART2,ART3,VITE");
+    EXPECT_EQ(articoli(righe.istruzione()), "ART1,ART2,ART3") << "the linked statement is as it was";
+
+    testa.entraRicerca();
+    righe.impostaCriterio("ARTICOLO", "V*");
+    testa.applicaRicerca();
+    EXPECT_EQ(articoli(righe.istruzioneSenzaMaster()), "VITE");
+}
+
 TEST_F(DatasetSuArchivio, GeneratorValueIsTakenWhenTheRowStarts)
 {
     testa.impostaGeneratore("CODICE", "GEN_TESTA");
@@ -314,6 +340,20 @@ TEST_F(DatasetSuArchivio, SavedCriteriaRestoreTheSameRestrictionAndDetailCriteri
     EXPECT_EQ(testa.valore("DESCRIZIONE").toString(), "TERZA");
     EXPECT_EQ(righe.stato(), Dataset::Stato::Consultazione);
     EXPECT_EQ(righe.caricaTutte(), 1);
+
+    // Saved with the master's, the lines' criteria come back with them.
+    const QString conRighe = testa.criteriComeTesto();
+    testa.togliRicerca();
+    ASSERT_EQ(testa.caricaTutte(), 4);
+    testa.ripristinaCriteri(conRighe);
+    EXPECT_EQ(testa.caricaTutte(), 1);
+    EXPECT_EQ(testa.valore("DESCRIZIONE").toString(), "TERZA");
+    EXPECT_TRUE(testa.filtrato());
+    // Criteria saved without lines' criteria take away those in force.
+    testa.ripristinaCriteri(salvati);
+    EXPECT_EQ(testa.caricaTutte(), 1);
+    EXPECT_EQ(testa.valore("DESCRIZIONE").toString(), "PRIMA");
+
     testa.togliRicerca();
     testa.posiziona("DESCRIZIONE", "PRIMA");
     EXPECT_EQ(righe.caricaTutte(), 3);

@@ -121,26 +121,10 @@ protected:
     std::optional<PreparedReport> stampaEtichette(const QStringList& campi, const QString& sql = QueryClienti,
                                                   bool orizzontale = false, int carattere = 7, int colonne = 3)
     {
-        const bool riuscita =
-            stampa->StampaEtichette(PrintQuery{sql, {}, "NOMINATIVO", false}, orizzontale, carattere, colonne, campi);
-        const QList<TCustPreview*> aperte = anteprimeAperte();
-        EXPECT_EQ(riuscita, aperte.size() == 1);
-        if (aperte.size() != 1)
-            return std::nullopt;
-        PreparedReport pagine = aperte.first()->documento();
-        chiudiAnteprime();
-        return pagine;
-    }
-
-    // Attachments to the test database other than the test's own.
-    int altreConnessioni()
-    {
-        db::Transaction tx(database->connection(), {.readOnly = true});
-        return tx
-            .selectOne("SELECT COUNT(*) FROM MON$ATTACHMENTS "
-                       "WHERE MON$SYSTEM_FLAG = 0 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION")
-            ->value(0)
-            .toInt();
+        return pagineStampate([&] {
+            return stampa->StampaEtichette(PrintQuery{sql, {}, "NOMINATIVO", false}, orizzontale, carattere, colonne,
+                                           campi);
+        });
     }
 
     std::unique_ptr<TestDatabase> database;
@@ -154,7 +138,7 @@ TEST_F(TQREtichetteAnagraficaTest, AddressLabelsReadNameThenStreetThenPostcodeTo
     ASSERT_TRUE(pagine);
     ASSERT_EQ(pagine->pageCount(), 1);
     EXPECT_FALSE(pagine->pages[0].isLandscape());
-    EXPECT_EQ(altreConnessioni(), 0); // closed while the preview is still open
+    EXPECT_EQ(database->otherAttachments(), 0); // closed while the preview is still open
     EXPECT_TRUE(Messaggi::mostrati().isEmpty());
 
     QTemporaryDir cartella;
@@ -368,7 +352,7 @@ TEST_F(TQREtichetteAnagraficaTest, FailsSilentlyAndLeavesNothingOpen)
             profilo.databasePath += ".manca";
         EXPECT_FALSE(stampaEtichette(c.campi, c.sql));
         EXPECT_TRUE(Messaggi::mostrati().isEmpty());
-        EXPECT_EQ(altreConnessioni(), 0);
+        EXPECT_EQ(database->otherAttachments(), 0);
     }
 
     // A query without rows is no failure: the preview shows an empty page.

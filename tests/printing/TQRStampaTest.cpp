@@ -87,26 +87,10 @@ protected:
     // Prints; returns the pages the preview shows, or nothing when no preview opened.
     std::optional<PreparedReport> stampaRichiesta(const Richiesta& r)
     {
-        const bool riuscita = stampa->StampaGenerica(r.query, r.orizzontale, r.titoloGrande, r.carattere, r.totali,
-                                                     r.campi, {}, r.titolo, r.tipo);
-        const QList<TCustPreview*> aperte = anteprimeAperte();
-        EXPECT_EQ(riuscita, aperte.size() == 1);
-        if (aperte.size() != 1)
-            return std::nullopt;
-        PreparedReport pagine = aperte.first()->documento();
-        chiudiAnteprime();
-        return pagine;
-    }
-
-    // Attachments to the test database other than the test's own.
-    int altreConnessioni()
-    {
-        db::Transaction tx(database->connection(), {.readOnly = true});
-        return tx
-            .selectOne("SELECT COUNT(*) FROM MON$ATTACHMENTS "
-                       "WHERE MON$SYSTEM_FLAG = 0 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION")
-            ->value(0)
-            .toInt();
+        return pagineStampate([&] {
+            return stampa->StampaGenerica(r.query, r.orizzontale, r.titoloGrande, r.carattere, r.totali, r.campi, {},
+                                          r.titolo, r.tipo);
+        });
     }
 
     std::unique_ptr<TestDatabase> database;
@@ -163,7 +147,7 @@ TEST_F(StampaGenerica, PrintsATableUnderTheCompanyLineWithTotals)
     expectAt(page, "1", {0, ReportUnits::mmToPx(277) - 20 + 4});
 
     // The report's own connection is closed once the pages are ready, while the preview is still open.
-    EXPECT_EQ(altreConnessioni(), 0);
+    EXPECT_EQ(database->otherAttachments(), 0);
     EXPECT_TRUE(Messaggi::mostrati().isEmpty());
 }
 
@@ -371,7 +355,7 @@ TEST_F(StampaGenerica, FailsSilentlyAndLeavesNothingOpen)
         r.tipo = c.tipo;
         EXPECT_FALSE(stampaRichiesta(r));
         EXPECT_TRUE(Messaggi::mostrati().isEmpty());
-        EXPECT_EQ(altreConnessioni(), 0);
+        EXPECT_EQ(database->otherAttachments(), 0);
     }
     // And the next printout works from the empty design.
     profilo = database->profile();

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QList>
+#include <gtest/gtest.h>
+#include <optional>
 
 // With message recording on, TCustPreview::mostra() returns at once and leaves the preview open: these find it.
 inline QList<TCustPreview*> anteprimeAperte()
@@ -31,4 +33,19 @@ inline QAction* azione(const TCustPreview& anteprima, const QString& suggeriment
         if (a->toolTip() == suggerimento)
             return a;
     return nullptr;
+}
+
+// Runs a print call that opens a preview; the pages it shows (the preview then closed), or nothing when no preview
+// opened, which the call's result must also say.
+template<typename Stampa>
+std::optional<PreparedReport> pagineStampate(Stampa&& stampa)
+{
+    const bool riuscita = stampa();
+    const QList<TCustPreview*> aperte = anteprimeAperte();
+    EXPECT_EQ(riuscita, aperte.size() == 1);
+    if (aperte.size() != 1)
+        return std::nullopt;
+    PreparedReport pagine = aperte.first()->documento();
+    chiudiAnteprime();
+    return pagine;
 }

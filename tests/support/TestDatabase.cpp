@@ -2,6 +2,7 @@
 
 #include "Impostazioni.h"
 #include "SchemaRunner.h"
+#include "Transaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,4 +127,14 @@ db::Connection& TestDatabase::connection()
     if (!m_connection.isOpen())
         m_connection.open(m_profile);
     return m_connection;
+}
+
+int TestDatabase::otherAttachments()
+{
+    db::Transaction tx(connection(), {.readOnly = true});
+    return tx
+        .selectOne(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS "
+                                  "WHERE MON$SYSTEM_FLAG = 0 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"))
+        ->value(0)
+        .toInt();
 }

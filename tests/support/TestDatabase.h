@@ -29,6 +29,8 @@ public:
     [[nodiscard]] const QString& filePath() const { return m_filePath; }
     // The connection of the test, opened on first use.
     db::Connection& connection();
+    // Attachments to the database other than the test's own connection (a printout or a window that forgot one).
+    int otherAttachments();
 
 private:
     static QString templatePath(Content content);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Connection.h"
+
+#include <QString>
+#include <map>
+
+// Records one connection has read so far from each of the program's tables, as the engine counts them: a test
+// takes them before and after an operation to see whether it read rows by index or walked a table.
+struct LettureTabella
+{
+    qint64 sequenziali = 0;
+    qint64 indicizzate = 0;
+};
+
+std::map<QString, LettureTabella> lettureFinora(db::Connection& connessione);
