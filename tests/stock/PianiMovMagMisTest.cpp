@@ -1,12 +1,12 @@
 #include "Dataset.h"
 #include "IndexStatistics.h"
+#include "LettureTabelle.h"
 #include "ProvaFinestre.h"
 #include "Statement.h"
 #include "TfrmMovMagMis.h"
 
 #include <algorithm>
 #include <functional>
-#include <map>
 
 namespace {
 
@@ -68,23 +68,6 @@ END)";
 
 constexpr int MovimentiAnno = 4000;
 
-// Records the attachment has read so far from each table, sequentially and through an index.
-std::map<QString, std::pair<qint64, qint64>> lettureFinora(db::Connection& connessione)
-{
-    db::Transaction tx(connessione, {.readOnly = true});
-    std::map<QString, std::pair<qint64, qint64>> out;
-    for (const db::Row& r : tx.select(QStringLiteral("SELECT TRIM(T.MON$TABLE_NAME), R.MON$RECORD_SEQ_READS,"
-                                                     " R.MON$RECORD_IDX_READS"
-                                                     " FROM MON$ATTACHMENTS A"
-                                                     " JOIN MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID"
-                                                     " JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID"
-                                                     " WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"
-                                                     " AND T.MON$TABLE_NAME NOT STARTING WITH 'RDB$'"
-                                                     " AND T.MON$TABLE_NAME NOT STARTING WITH 'MON$'")))
-        out[r.value(0).toString()] = {r.value(1).toLongLong(), r.value(2).toLongLong()};
-    return out;
-}
-
 class PianiMovimenti : public ProvaFinestre
 {
 protected:
@@ -94,16 +77,14 @@ protected:
         esegui(QString::fromLatin1(CreaRegistro));
     }
 
-    // Records read from MOVIMENTI_MAG while `azione` runs: (sequential, through an index).
-    std::pair<qint64, qint64> lettureMovimenti(const std::function<void()>& azione)
+    // Records read from MOVIMENTI_MAG while `azione` runs.
+    LettureTabella lettureMovimenti(const std::function<void()>& azione)
     {
-        const auto prima = lettureFinora(connessione());
-        azione();
-        const auto dopo = lettureFinora(connessione());
         const QString t = QStringLiteral("MOVIMENTI_MAG");
-        const auto p = prima.count(t) ? prima.at(t) : std::pair<qint64, qint64>{};
-        const auto d = dopo.count(t) ? dopo.at(t) : std::pair<qint64, qint64>{};
-        return {d.first - p.first, d.second - p.second};
+        const LettureTabella prima = lettureFinora(connessione())[t];
+        azione();
+        const LettureTabella dopo = lettureFinora(connessione())[t];
+        return {dopo.sequenziali - prima.sequenziali, dopo.indicizzate - prima.indicizzate};
     }
 
     [[nodiscard]] QString piano(const QString& sql)
@@ -126,14 +107,14 @@ TEST_F(PianiMovimenti, TheYearOpensLazilyOnAnIndexAndEveryRecordIsReachedByItsKe
         TfrmMovMagMis* f = nullptr;
         const auto aperta = lettureMovimenti([&] { f = apri<TfrmMovMagMis>("Magazzino +", "Movimenti"); });
         ASSERT_TRUE(f);
-        EXPECT_EQ(aperta.first, 0) << "no scan of the movements";
-        EXPECT_LE(aperta.second, 2 * 200) << "a block or two, not the year's " << MovimentiAnno;
+        EXPECT_EQ(aperta.sequenziali, 0) << "no scan of the movements";
+        EXPECT_LE(aperta.indicizzate, 2 * 200) << "a block or two, not the year's " << MovimentiAnno;
         EXPECT_TRUE(f->Movimenti->altreRighe());
         EXPECT_EQ(f->Movimenti->valore("ANNO").toInt(), 2004);
 
         const auto ultimo = lettureMovimenti([&] { f->Movimenti->ultimo(); });
-        EXPECT_EQ(ultimo.first, 0);
-        EXPECT_LE(ultimo.second, 2 * 200) << "the last row without the rows before it";
+        EXPECT_EQ(ultimo.sequenziali, 0);
+        EXPECT_LE(ultimo.indicizzate, 2 * 200) << "the last row without the rows before it";
         EXPECT_EQ(f->Movimenti->valore("CODICE").toInt(), 2 * MovimentiAnno);
 
         // The statements as the window runs them, by date and by number, forwards and backwards, walk an index in

@@ -8,7 +8,7 @@
 #include "CampoTesto.h"
 #include "Dataset.h"
 #include "GrigliaDati.h"
-#include "IndexStatistics.h"
+#include "LettureTabelle.h"
 #include "ProvaFinestre.h"
 #include "Statement.h"
 
@@ -23,42 +23,20 @@
 
 namespace {
 
-// Records the attachment has read so far from each table, sequentially and through an index.
-struct Letture
-{
-    qint64 sequenziali = 0;
-    qint64 indicizzate = 0;
-};
-
-std::map<QString, Letture> lettureFinora(db::Connection& connessione)
-{
-    db::Transaction tx(connessione, {.readOnly = true});
-    std::map<QString, Letture> out;
-    for (const db::Row& r : tx.select(QStringLiteral("SELECT TRIM(T.MON$TABLE_NAME), R.MON$RECORD_SEQ_READS,"
-                                                     " R.MON$RECORD_IDX_READS"
-                                                     " FROM MON$ATTACHMENTS A"
-                                                     " JOIN MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID"
-                                                     " JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID"
-                                                     " WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"
-                                                     " AND T.MON$TABLE_NAME NOT STARTING WITH 'RDB$'"
-                                                     " AND T.MON$TABLE_NAME NOT STARTING WITH 'MON$'")))
-        out[r.value(0).toString()] = {r.value(1).toLongLong(), r.value(2).toLongLong()};
-    return out;
-}
-
 // What each table had read from it between two readings.
-std::map<QString, Letture> differenza(const std::map<QString, Letture>& prima, const std::map<QString, Letture>& dopo)
+std::map<QString, LettureTabella> differenza(const std::map<QString, LettureTabella>& prima,
+                                             const std::map<QString, LettureTabella>& dopo)
 {
-    std::map<QString, Letture> out;
+    std::map<QString, LettureTabella> out;
     for (const auto& [tabella, l] : dopo) {
-        const Letture p = prima.count(tabella) ? prima.at(tabella) : Letture{};
+        const LettureTabella p = prima.count(tabella) ? prima.at(tabella) : LettureTabella{};
         if (l.sequenziali != p.sequenziali || l.indicizzate != p.indicizzate)
             out[tabella] = {l.sequenziali - p.sequenziali, l.indicizzate - p.indicizzate};
     }
     return out;
 }
 
-QString descrivi(const std::map<QString, Letture>& letture)
+QString descrivi(const std::map<QString, LettureTabella>& letture)
 {
     QStringList out;
     for (const auto& [tabella, l] : letture)
@@ -230,7 +208,7 @@ TEST_F(MovimentiMagazzino, CustomerSupplierAndSizeAreReadByTheirKeysAsTheRowsMov
     ASSERT_NO_FATAL_FAILURE(apri());
     const auto testo = [&](const char* colonna, Dataset* d) { return campo(f, colonna, d)->text(); };
     const auto spunta = [&](Dataset* d) { return campo<CampoSN>(f, "ATTIVO", d)->isChecked(); };
-    const auto nessunaScansione = [](const std::map<QString, Letture>& letture) {
+    const auto nessunaScansione = [](const std::map<QString, LettureTabella>& letture) {
         for (const auto& [tabella, l] : letture)
             if (l.sequenziali > 0)
                 return false;
