@@ -27,3 +27,9 @@ void BarraAggiornamento::collega(AzioniDataset* azioni)
     if (m_pulsanti == ConfermaAnnullaRileggi)
         addAction(azioni->rileggi());
 }
+
+void BarraAggiornamento::impostaPulsanti(Pulsanti pulsanti)
+{
+    m_pulsanti = pulsanti;
+    collega(m_azioni);
+}

@@ -17,6 +17,10 @@ public:
     explicit BarraAggiornamento(QWidget* parent = nullptr, Pulsanti pulsanti = Tutti);
     // Follows another dataset's actions (bars that follow the page).
     void collega(AzioniDataset* azioni);
+    // The buttons shown from now on, for whichever dataset the bar follows (a window whose bar the framework made
+    // with every button, and whose lists are only browsed and searched).
+    void impostaPulsanti(Pulsanti pulsanti);
+    [[nodiscard]] Pulsanti pulsanti() const { return m_pulsanti; }
     [[nodiscard]] AzioniDataset* azioni() const { return m_azioni; }
 
 private:

@@ -89,7 +89,7 @@ Dataset* FinestraElencoDettagli::creaPrincipale(const QString& sql, const QStrin
     aggiungiLivello({m_principale, m_azioni, nullptr, false, nullptr});
 
     connect(m_principale, &Dataset::statoCambiato, this, [this](Dataset::Stato s) {
-        m_ultimoCambiato = m_principale;
+        segnaCambiato(m_principale, s);
         if (s == Dataset::Stato::Modifica || s == Dataset::Stato::Inserimento || s == Dataset::Stato::Cancellazione ||
             s == Dataset::Stato::Ricerca)
             portaDettagli(!m_dettagliSoloDaElenco);
@@ -139,13 +139,23 @@ void FinestraElencoDettagli::salvaAllUscita(CampoDati* campo)
     });
 }
 
+void FinestraElencoDettagli::segnaCambiato(Dataset* dataset, Dataset::Stato stato)
+{
+    // A dataset opened or closed by the window (one read only while its page shows) is no change of the user's:
+    // "DATI FILTRATI" keeps following the dataset last searched, edited or browsed again.
+    const Dataset::Stato prima = m_statiVisti.value(dataset, Dataset::Stato::Inattivo);
+    m_statiVisti.insert(dataset, stato);
+    if (prima != Dataset::Stato::Inattivo && stato != Dataset::Stato::Inattivo)
+        m_ultimoCambiato = dataset;
+}
+
 void FinestraElencoDettagli::aggiungiLivello(const Livello& livello)
 {
     m_livelli.append(livello);
     Dataset* d = livello.dataset;
     if (d != m_principale) {
-        connect(d, &Dataset::statoCambiato, this, [this, d] {
-            m_ultimoCambiato = d;
+        connect(d, &Dataset::statoCambiato, this, [this, d](Dataset::Stato s) {
+            segnaCambiato(d, s);
             aggiornaStato();
         });
         connect(d, &Dataset::filtroCambiato, this, [this, d] {

@@ -53,7 +53,8 @@ protected:
     void impostaCampoInserimento(QWidget* campo) { m_campoInserimento = campo; }
     // "&Dettagli" comes forward only when the operation starts from the list page.
     void impostaDettagliSoloDaElenco(bool solo) { m_dettagliSoloDaElenco = solo; }
-    // "DATI FILTRATI" follows the search filter of the dataset whose state changed last, not the main list's.
+    // "DATI FILTRATI" follows the search filter of the dataset whose state changed last, not the main list's. The
+    // window's own opening and closing of a dataset (one read only while its page shows) do not count.
     void impostaFiltroDaUltimoCambiato(bool segui) { m_filtroDaUltimoCambiato = segui; }
     // Leaving the field while its row is edited or inserted saves the row, through its dataset's save (with the
     // window's checks), as the save button does.
@@ -86,6 +87,8 @@ private:
         QWidget* parte;   // lower part, enabled with the main dataset browsing
     };
     void aggiungiLivello(const Livello& livello);
+    // The dataset's state changed: it becomes the one "DATI FILTRATI" may follow.
+    void segnaCambiato(Dataset* dataset, Dataset::Stato stato);
     void aggiornaStato();
     void portaDettagli(bool daQualsiasiPagina);
     void seguiPagina();
@@ -97,6 +100,7 @@ private:
     Dataset* m_principale = nullptr;
     Dataset* m_inferiore = nullptr;
     Dataset* m_ultimoCambiato = nullptr;
+    QHash<Dataset*, Dataset::Stato> m_statiVisti;
     AzioniDataset* m_azioni = nullptr;
     AzioniDataset* m_azioniInferiori = nullptr;
     QList<Livello> m_livelli;

@@ -51,6 +51,37 @@ public:
     AzioniDataset* AzioniNote;
 };
 
+// Documents whose lines are only browsed and searched, on a page of their own that reads them only while it shows;
+// the update bar is reduced to running, dropping and reading again.
+class FinestraRigheInPagina : public FinestraElencoDettagli
+{
+public:
+    FinestraRigheInPagina() : FinestraElencoDettagli(QStringLiteral("Documenti"), aiutoBreve())
+    {
+        Documenti = creaPrincipale("SELECT * FROM PROVA_DOC", {"ID"});
+        Documenti->impostaRicercabili({"NOME"});
+        Documenti->ordina("ID");
+        creaGriglia({{"NOME", "Documento", 200}});
+        ModuloCampi(paginaDettagli(), Documenti).testo(0, 0, "NOME", 0, 1, "Documento");
+        Righe = aggiungiDataset(new Dataset(this), false);
+        Righe->impostaSql("SELECT * FROM PROVA_RIGHE");
+        Righe->impostaChiavi({"ID"});
+        Righe->legaMaster(Documenti, {{"ID_DOC", "ID"}});
+        Righe->impostaRicercabili({"DESCRIZIONE"});
+        Righe->ordina("ID");
+        PaginaRighe = aggiungiPagina("&Righe");
+        ModuloCampi(PaginaRighe, Righe).testo(0, 0, "DESCRIZIONE", 0, 1, "Riga");
+        leggiSoloInPagina(Righe, PaginaRighe);
+        AzioniRighe = datasetPerPagina(PaginaRighe, Righe);
+        barraAggiornamento()->impostaPulsanti(BarraAggiornamento::ConfermaAnnullaRileggi);
+        impostaFiltroDaUltimoCambiato(true);
+    }
+    Dataset* Documenti;
+    Dataset* Righe;
+    QWidget* PaginaRighe;
+    AzioniDataset* AzioniRighe;
+};
+
 // The window opened from the program's menu, on a document with one line and two notes.
 class TreLivelli : public ProvaFinestre
 {
@@ -140,6 +171,47 @@ TEST_F(TreLivelli, EachLevelIsDrivenOnItsPageAndAPendingRowHoldsTheOthers)
         EXPECT_EQ(f->Documenti->stato(), Dataset::Stato::Consultazione);
         EXPECT_TRUE(f->FormCloseQuery());
     });
+}
+
+// The reduced bar keeps its buttons when it follows the lines' page. "DATI FILTRATI" follows the dataset last searched:
+// the lines read as their page comes forward, and dropped as it goes, are no search of theirs.
+TEST_F(TreLivelli, DatiFiltratiFollowsTheLastSearchNotThePageThatOpensALevel)
+{
+    auto* f = apriFinestraDiProva<FinestraRigheInPagina>();
+    ASSERT_TRUE(f);
+    const auto pulsanti = [&](AzioniDataset* a) {
+        return f->barraAggiornamento()->actions() == QList<QAction*>{a->aggiorna(), a->cancella(), a->rileggi()};
+    };
+    const auto filtro = [&] { return f->lblFiltro()->isVisibleTo(f); };
+    const auto cerca = [&](Dataset* d, QWidget* pagina, const QString& colonna, const QString& testo) {
+        clicPagina(f->pagine(), pagina);
+        ASSERT_TRUE(fuocoIn(f)) << "the window has no focus: key lost";
+        tasto(Qt::Key_F8);
+        ASSERT_EQ(d->stato(), Dataset::Stato::Ricerca);
+        svuota(campo(f, colonna, d));
+        scrivi(testo);
+        tasto(Qt::Key_Return);
+        ASSERT_EQ(d->stato(), Dataset::Stato::Consultazione);
+    };
+    EXPECT_TRUE(pulsanti(f->azioni()));
+    EXPECT_FALSE(f->Righe->aperto());
+
+    ASSERT_NO_FATAL_FAILURE(cerca(f->Documenti, f->paginaDettagli(), "NOME", "PRIMO"));
+    EXPECT_TRUE(filtro());
+    clicPagina(f->pagine(), f->PaginaRighe);
+    EXPECT_TRUE(pulsanti(f->AzioniRighe));
+    EXPECT_TRUE(f->Righe->aperto());
+    EXPECT_TRUE(filtro()) << "the documents are still filtered";
+
+    ASSERT_NO_FATAL_FAILURE(cerca(f->Righe, f->PaginaRighe, "DESCRIZIONE", "RIGA"));
+    EXPECT_TRUE(filtro());
+    ASSERT_NO_FATAL_FAILURE(cerca(f->Righe, f->PaginaRighe, "DESCRIZIONE", ""));
+    EXPECT_FALSE(filtro()) << "the lines, searched last, are whole";
+    clicPagina(f->pagine(), f->paginaElenco());
+    EXPECT_FALSE(f->Righe->aperto());
+    EXPECT_FALSE(filtro());
+    EXPECT_TRUE(f->Documenti->filtrato());
+    EXPECT_TRUE(pulsanti(f->azioni()));
 }
 
 } // namespace
