@@ -251,10 +251,7 @@ TfrmArticoli::TfrmArticoli(QWidget* parent)
         QStringLiteral("SELECT * FROM VIS_MOVIMENTI_ARTICOLO(:ANNO, :C_ARTICOLO, '01/01/1990', CURRENT_DATE)"));
     Movimenti->impostaChiavi({"CODICE_OUT", "C_MISURA_OUT", "DATA_OUT"});
     Movimenti->legaParametro(":C_ARTICOLO", Articoli, "CODICE");
-    if (Sessione* s = Sessione::corrente())
-        Movimenti->legaParametro(":ANNO", &s->Anni(), "ANNO");
-    else
-        Movimenti->impostaParametro(":ANNO", db::Value());
+    Sessione::legaAnnoEsercizio(Movimenti);
     Movimenti->ordina("DATA_OUT");
 
     GrigliaDati* elenco = creaGriglia({{"ATTIVO", QStringLiteral("Attivo"), 47},

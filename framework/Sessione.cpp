@@ -37,6 +37,14 @@ Sessione::~Sessione()
         g_corrente = nullptr;
 }
 
+void Sessione::legaAnnoEsercizio(Dataset* dataset, const QString& parametro)
+{
+    if (Sessione* s = corrente())
+        dataset->legaParametro(parametro, &s->Anni(), QStringLiteral("ANNO"));
+    else
+        dataset->impostaParametro(parametro, db::Value());
+}
+
 Sessione* Sessione::corrente()
 {
     return g_corrente;

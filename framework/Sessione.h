@@ -30,6 +30,8 @@ public:
 
     // The session of the running program (the last one created and not yet destroyed).
     static Sessione* corrente();
+    // A window's query parameter (":ANNO") follows the working year on screen; without a session it is null.
+    static void legaAnnoEsercizio(Dataset* dataset, const QString& parametro = QStringLiteral(":ANNO"));
 
     [[nodiscard]] const QString& cartellaProgramma() const { return m_cartella; }
     Impostazioni& impostazioni() { return m_impostazioni; }
