@@ -12,6 +12,7 @@
 #include "TfrmFamiglie.h"
 #include "TfrmFornitori.h"
 #include "TfrmInfoArticoli.h"
+#include "TfrmMagazzini.h"
 #include "TfrmMaster.h"
 #include "TfrmMovMagMis.h"
 #include "TfrmNote.h"
@@ -73,6 +74,7 @@ void registraFinestre(TfrmMaster& m)
     figlia<TfrmEsercizi>(m, "Archivi", "Esercizi");
     figlia<TfrmComuni>(m, "Archivi", "Comuni");
     figlia<TfrmClienti>(m, "Archivi", "Clienti", Comando::Modo::FigliaMassimizzata);
+    figlia<TfrmMagazzini>(m, "Magazzino +", "Magazzini");
     figlia<TfrmFornitori>(m, "Magazzino +", "Fornitori", Comando::Modo::FigliaMassimizzata);
     figlia<TfrmCategorie>(m, "Magazzino +", "Categorie");
     figlia<TfrmFamiglie>(m, "Magazzino +", "Famiglie");
