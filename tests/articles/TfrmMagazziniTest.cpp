@@ -97,6 +97,7 @@ TEST_F(MagazziniTest, AShelfIsDrawnWithTheMouseWhileEditedAndKeptInPercentOfTheP
         QTest::mouseMove(r, bordo + QPoint(a.width() / 10, 0));
         QTest::mouseRelease(r, Qt::LeftButton, {}, bordo + QPoint(a.width() / 10, 0));
         EXPECT_EQ(campo(w, "DESTRA")->text(), "80");
+        schermata(w, "magazzini-scaffali.png");
         tasto(Qt::Key_F5, Qt::ShiftModifier);
         ASSERT_EQ(w->Scaffali->stato(), Dataset::Stato::Consultazione) << testiMessaggi().join('|').toStdString();
         EXPECT_EQ(leggi("SELECT CAST(SINISTRA AS INTEGER) || ',' || CAST(ALTO AS INTEGER) || ',' || CAST(DESTRA AS INTEGER) "
@@ -131,7 +132,14 @@ TEST_F(MagazziniTest, AShelfIsDrawnWithTheMouseWhileEditedAndKeptInPercentOfTheP
                   "Questo record è utilizzato in altre tabelle e non può essere cancellato!!!");
         EXPECT_EQ(bordi(2), "50,10,70,50");
         tasto(Qt::Key_F6, Qt::ShiftModifier);
-        schermata(w, "magazzini-scaffali.png");
+
+        // A left edge typed in moves the rectangle as it is typed.
+        ASSERT_TRUE(w->Scaffali->posiziona("DESCRIZIONE", "A1"));
+        tasto(Qt::Key_F2, Qt::ShiftModifier);
+        svuota(campo(w, "SINISTRA"));
+        scrivi("20");
+        EXPECT_EQ(r->geometry().left(), 20 * w->areaPianta()->width() / 100);
+        tasto(Qt::Key_F6, Qt::ShiftModifier);
     });
 }
 
@@ -165,6 +173,19 @@ TEST_F(MagazziniTest, PagesFollowTheWarehousesAndThePictureIsChosenOnlyWhileEdit
     EXPECT_TRUE(w->Magazzini->valore("PERCORSOIMMAGINE").isNull());
     EXPECT_TRUE(testiMessaggi().contains("Annullo l'immagine selezionata?"));
     EXPECT_FALSE(w->areaPianta()->pianta().haImmagine());
+
+    // A warehouse no article names goes with its shelves.
+    tasto(Qt::Key_F6);
+    esegui("INSERT INTO MAGAZZINI (CODICE, DESCRIZIONE) VALUES (9, 'VECCHIO')");
+    esegui("INSERT INTO SCAFFALI (C_MAGAZZINO, CODICE, DESCRIZIONE) VALUES (9, 1, 'Z')");
+    w->Magazzini->riapri();
+    ASSERT_TRUE(w->Magazzini->posiziona("DESCRIZIONE", "VECCHIO"));
+    Messaggi::accodaRisposta(Messaggi::Risposta::Ok);
+    tasto(Qt::Key_F4);
+    tasto(Qt::Key_F5);
+    EXPECT_EQ(leggi("SELECT COUNT(*) FROM SCAFFALI WHERE C_MAGAZZINO = 9").toInt(), 0);
+    EXPECT_EQ(leggi("SELECT COUNT(*) FROM MAGAZZINI WHERE CODICE = 9").toInt(), 0);
+    tasto(Qt::Key_F2);
 
     // Closing is refused while the warehouse is edited.
     EXPECT_FALSE(chiudi(w));

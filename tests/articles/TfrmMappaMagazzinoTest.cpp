@@ -1,11 +1,15 @@
 #include "AreaPianta.h"
 #include "AzioniDataset.h"
+#include "PageRenderer.h"
+#include "PdfReader.h"
 #include "CampoLookup.h"
 #include "PreviewHelpers.h"
 #include "ProvaArticoli.h"
 #include "TfrmMappaMagazzino.h"
 
 #include <QComboBox>
+#include <QDate>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -130,6 +134,21 @@ TEST_F(MappaMagazzinoTest, OnlyTheShelvesTheRowsNameAreDrawnAndThePrintoutShowsT
               EXPECT_TRUE(testi.contains("Stampa mappa magazzino"));
               EXPECT_TRUE(testi.contains("CENTRALE"));
               EXPECT_EQ(immagini, 1);
+              // As the user reads it on paper: title, warehouse, date, and the whole plan on the page.
+              QTemporaryDir cartella;
+              const QString pdf = cartella.filePath("mappa.pdf");
+              ASSERT_TRUE(PageRenderer::writePdf(*pagine, pdf));
+              const PdfDocument letto = PdfDocument::read(pdf);
+              ASSERT_TRUE(letto.ok);
+              EXPECT_TRUE(letto.pages.value(0).contains("Stampa mappa magazzino"));
+              EXPECT_TRUE(letto.pages.value(0).contains("CENTRALE"));
+              EXPECT_TRUE(letto.pages.value(0).contains(QDate::currentDate().toString("dd/MM/yyyy")));
+              ASSERT_EQ(letto.pictures.size(), 1);
+              EXPECT_LE(letto.pictures[0].widthMm, 277.5);
+              if (schermateRichieste()) {
+                  PageRenderer::toImage(pagine->pages[0], 60).save(fileSchermata("mappa-stampa.png"));
+                  schermata(w, "mappa-magazzino.png");
+              }
               // Back from the preview, as the window system makes the map active again.
               w->activateWindow();
               ASSERT_TRUE(QTest::qWaitForWindowActive(w));
