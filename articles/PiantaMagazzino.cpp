@@ -4,26 +4,20 @@
 #include <QFont>
 #include <QImageReader>
 #include <QPainter>
-#include <cstdlib>
+#include <cmath>
 
 namespace {
 
-// n / d to the nearest whole number, halves to the even one (d > 0).
-qint64 divisionePari(qint64 n, qint64 d)
+// Halves to the even neighbour: the default rounding of the floating-point unit.
+int pari(double x)
 {
-    qint64 q = n / d;
-    const qint64 r = n % d;
-    const qint64 doppio = 2 * std::llabs(r);
-    if (doppio > d || (doppio == d && q % 2 != 0))
-        q += n < 0 ? -1 : 1;
-    return q;
+    return int(std::nearbyint(x));
 }
 
-int pixel(int percento, int lato, PiantaMagazzino::Pixel modo)
+int pixel(double percento, int lato, PiantaMagazzino::Pixel modo)
 {
-    const qint64 n = qint64(percento) * lato;
-    // Integer division drops the fraction towards zero, as a truncation does.
-    return int(modo == PiantaMagazzino::Pixel::Troncati ? n / 100 : divisionePari(n, 100));
+    const double x = percento * lato / 100;
+    return modo == PiantaMagazzino::Pixel::Troncati ? int(std::trunc(x)) : pari(x);
 }
 
 } // namespace
@@ -56,10 +50,9 @@ std::optional<std::array<int, 4>> PiantaMagazzino::percentuali(const QRect& r, Q
 {
     if (area.width() <= 0 || area.height() <= 0)
         return std::nullopt;
-    const auto percento = [](qint64 px, qint64 lato) { return int(divisionePari(px * 100, lato)); };
+    const auto percento = [](double px, double lato) { return pari(px * 100 / lato); };
     return std::array<int, 4>{percento(r.left(), area.width()), percento(r.top(), area.height()),
-                              percento(qint64(r.left()) + r.width(), area.width()),
-                              percento(qint64(r.top()) + r.height(), area.height())};
+                              percento(r.left() + r.width(), area.width()), percento(r.top() + r.height(), area.height())};
 }
 
 int PiantaMagazzino::scaffaleIn(QPoint punto, QSize area, Pixel modo) const

@@ -17,10 +17,10 @@ struct ScaffalePianta
     int magazzino = 0;
     int codice = 0;
     QString descrizione;
-    int sinistra = 0;
-    int alto = 0;
-    int destra = 0;
-    int basso = 0;
+    double sinistra = 0;
+    double alto = 0;
+    double destra = 0;
+    double basso = 0;
 };
 
 // A warehouse's plan: its picture stretched over the area it is painted on, and the shelves drawn over it. The one

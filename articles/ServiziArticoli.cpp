@@ -189,7 +189,7 @@ QList<ScaffalePianta> ServiziArticoli::scaffali(int magazzino)
     for (const db::Row& r : m_tx.select(QStringLiteral("SELECT CODICE, DESCRIZIONE, SINISTRA, ALTO, DESTRA, BASSO "
                                                        "FROM SCAFFALI WHERE C_MAGAZZINO = :M ORDER BY CODICE"),
                                         {{QStringLiteral("M"), magazzino}}))
-        out.append({magazzino, r.value(0).toInt(), r.value(1).toString(), r.value(2).toInt(), r.value(3).toInt(),
-                    r.value(4).toInt(), r.value(5).toInt()});
+        out.append({magazzino, r.value(0).toInt(), r.value(1).toString(), r.value(2).toDouble(),
+                    r.value(3).toDouble(), r.value(4).toDouble(), r.value(5).toDouble()});
     return out;
 }

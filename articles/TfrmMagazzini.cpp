@@ -256,10 +256,10 @@ void TfrmMagazzini::mostraScaffale()
     }
     ScaffalePianta s;
     s.descrizione = Scaffali->valore("DESCRIZIONE").toString();
-    s.sinistra = Scaffali->valore("SINISTRA").toInt();
-    s.alto = Scaffali->valore("ALTO").toInt();
-    s.destra = Scaffali->valore("DESTRA").toInt();
-    s.basso = Scaffali->valore("BASSO").toInt();
+    s.sinistra = Scaffali->valore("SINISTRA").toDouble();
+    s.alto = Scaffali->valore("ALTO").toDouble();
+    s.destra = Scaffali->valore("DESTRA").toDouble();
+    s.basso = Scaffali->valore("BASSO").toDouble();
     const QRect r = PiantaMagazzino::rettangolo(s, m_area->size(), PiantaMagazzino::Pixel::Troncati);
     m_rettangolo->setGeometry(r);
     m_rettangolo->impostaTesto(s.descrizione);

@@ -8,7 +8,7 @@ namespace {
 
 using Pixel = PiantaMagazzino::Pixel;
 
-ScaffalePianta scaffale(int sinistra, int alto, int destra, int basso, int codice = 1)
+ScaffalePianta scaffale(double sinistra, double alto, double destra, double basso, int codice = 1)
 {
     return {1, codice, QStringLiteral("S%1").arg(codice), sinistra, alto, destra, basso};
 }
@@ -27,6 +27,7 @@ TEST(PiantaMagazzino, PercentagesBecomePixelsTruncatedInTheWindowAndRoundedHalve
         {"an edge at 7.5 pixels", scaffale(3, 3, 50, 50), {250, 250}, {7, 7, 118, 118}, {8, 8, 117, 117}},
         {"an edge at 2.5 pixels", scaffale(1, 1, 50, 50), {250, 250}, {2, 2, 123, 123}, {2, 2, 123, 123}},
         {"past the border", scaffale(-10, 90, 110, 120), {200, 100}, {-20, 90, 240, 30}, {-20, 90, 240, 30}},
+        {"a typed fraction", scaffale(12.5, 0, 50, 50), {100, 100}, {12, 0, 38, 50}, {12, 0, 38, 50}},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
