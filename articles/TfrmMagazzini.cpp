@@ -11,13 +11,12 @@
 #include "GrigliaDati.h"
 #include "Messaggi.h"
 #include "ModuloCampi.h"
+#include "PaginePulsanti.h"
 #include "TRunTimePanel.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QPushButton>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -81,24 +80,15 @@ TfrmMagazzini::TfrmMagazzini(QWidget* parent) : FinestraDati(QStringLiteral("Arc
     barre->addStretch();
     corpo->addWidget(m_barraMagazzini);
 
-    auto* schede = new QHBoxLayout;
-    schede->setSpacing(2);
-    const QString titoli[] = {QStringLiteral("Magazzini"), QStringLiteral("Scaffali")};
-    for (int p : {PaginaMagazzini, PaginaScaffali}) {
-        auto* b = new QPushButton(titoli[p], this);
-        b->setCheckable(true);
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, [this, p] { cambiaPagina(Pagina(p)); });
-        schede->addWidget(b);
-        m_pulsanti[p] = b;
-    }
-    schede->addStretch();
-    corpo->addLayout(schede);
-
-    m_pagine = new QStackedWidget(this);
-    m_pagine->addWidget(creaPaginaMagazzini());
-    m_pagine->addWidget(creaPaginaScaffali());
+    m_pagine = new PaginePulsanti(this);
+    m_pagine->aggiungi(QStringLiteral("Magazzini"), creaPaginaMagazzini());
+    m_pagine->aggiungi(QStringLiteral("Scaffali"), creaPaginaScaffali());
+    // A page is left only while its list is browsing.
+    m_pagine->impostaGuardia([this](int ora, int) {
+        const Dataset* lasciato = ora == PaginaMagazzini ? Magazzini : Scaffali;
+        return lasciato->stato() == Dataset::Stato::Consultazione || lasciato->stato() == Dataset::Stato::Inattivo;
+    });
+    connect(m_pagine, &PaginePulsanti::paginaCambiata, this, [this] { assicuraFuoco(m_pagine->pagina(pagina())); });
     corpo->addWidget(m_pagine, 1);
 
     connect(m_azioniMagazzini, &AzioniDataset::inserimentoIniziato, this, [this] { m_campoMagazzino->setFocus(); });
@@ -194,23 +184,17 @@ QWidget* TfrmMagazzini::creaPaginaScaffali()
 
 int TfrmMagazzini::pagina() const
 {
-    return m_pagine->currentIndex();
+    return m_pagine->corrente();
+}
+
+QAbstractButton* TfrmMagazzini::pulsantePagina(Pagina p) const
+{
+    return m_pagine->pulsante(p);
 }
 
 bool TfrmMagazzini::cambiaPagina(Pagina p)
 {
-    const int ora = m_pagine->currentIndex();
-    // A page is left only while its list is browsing.
-    const Dataset* lasciato = ora == PaginaMagazzini ? Magazzini : Scaffali;
-    const bool libero = lasciato->stato() == Dataset::Stato::Consultazione ||
-                        lasciato->stato() == Dataset::Stato::Inattivo;
-    if (p != ora && libero) {
-        m_pagine->setCurrentIndex(p);
-        assicuraFuoco(m_pagine->currentWidget());
-    }
-    for (int i : {PaginaMagazzini, PaginaScaffali})
-        m_pulsanti[i]->setChecked(i == m_pagine->currentIndex());
-    return m_pagine->currentIndex() == p;
+    return m_pagine->vaiA(p);
 }
 
 void TfrmMagazzini::seguiStato()
@@ -219,12 +203,7 @@ void TfrmMagazzini::seguiStato()
     // Searching, editing, inserting or deleting a warehouse happens on its page.
     if (magazzini == Dataset::Stato::Ricerca || magazzini == Dataset::Stato::Modifica ||
         magazzini == Dataset::Stato::Inserimento || magazzini == Dataset::Stato::Cancellazione) {
-        if (m_pagine->currentIndex() != PaginaMagazzini) {
-            m_pagine->setCurrentIndex(PaginaMagazzini);
-            for (int i : {PaginaMagazzini, PaginaScaffali})
-                m_pulsanti[i]->setChecked(i == PaginaMagazzini);
-            assicuraFuoco(m_pagine->currentWidget());
-        }
+        m_pagine->mostra(PaginaMagazzini);
     }
     // The warehouses' bar only while the shelves browse; no shelf without a warehouse browsing.
     const Dataset::Stato scaffali = Scaffali->stato();

@@ -8,7 +8,7 @@ class BarraAggiornamento;
 class BarraNavigazioneDati;
 class GrigliaDati;
 class QAbstractButton;
-class QStackedWidget;
+class PaginePulsanti;
 class QToolButton;
 class TRunTimePanel;
 
@@ -35,7 +35,7 @@ public:
     [[nodiscard]] int pagina() const;
     // False, and the page unchanged, while the list being left has a row pending.
     bool cambiaPagina(Pagina p);
-    [[nodiscard]] QAbstractButton* pulsantePagina(Pagina p) const { return m_pulsanti[p]; }
+    [[nodiscard]] QAbstractButton* pulsantePagina(Pagina p) const;
     [[nodiscard]] QWidget* barraMagazzini() const { return m_barraMagazzini; }
     [[nodiscard]] AzioniDataset* azioniMagazzini() const { return m_azioniMagazzini; }
     [[nodiscard]] AzioniDataset* azioniScaffali() const { return m_azioniScaffali; }
@@ -60,8 +60,7 @@ private:
     QWidget* m_barraMagazzini;
     BarraNavigazioneDati* m_navigazione;
     BarraAggiornamento* m_aggiornamento;
-    QStackedWidget* m_pagine;
-    QAbstractButton* m_pulsanti[2];
+    PaginePulsanti* m_pagine;
     QToolButton* m_immagine = nullptr;
     AreaPianta* m_area = nullptr;
     TRunTimePanel* m_rettangolo = nullptr;
