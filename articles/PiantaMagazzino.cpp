@@ -1,5 +1,7 @@
 #include "PiantaMagazzino.h"
 
+#include "Sessione.h"
+
 #include <QFileInfo>
 #include <QFont>
 #include <QImageReader>
@@ -25,9 +27,10 @@ int pixel(double percento, int lato, PiantaMagazzino::Pixel modo)
 bool PiantaMagazzino::caricaImmagine(const QString& percorso)
 {
     m_immagine = QImage();
-    if (percorso.isEmpty() || !QFileInfo(percorso).isFile())
+    const QString file = Sessione::percorsoFile(percorso);
+    if (file.isEmpty() || !QFileInfo(file).isFile())
         return false;
-    QImageReader lettore(percorso);
+    QImageReader lettore(file);
     m_immagine = lettore.read();
     return !m_immagine.isNull();
 }

@@ -34,6 +34,9 @@ public:
     static void legaAnnoEsercizio(Dataset* dataset, const QString& parametro = QStringLiteral(":ANNO"));
 
     [[nodiscard]] const QString& cartellaProgramma() const { return m_cartella; }
+    // A picture path as stored: a relative one stands in the program's folder (the folder may move with its
+    // archive); a full one is taken as it is. Without a session a relative path is left as it is.
+    [[nodiscard]] static QString percorsoFile(const QString& percorso);
     Impostazioni& impostazioni() { return m_impostazioni; }
     db::Connection& connessione() { return m_connessione; }
     [[nodiscard]] bool connessa() const { return m_connessione.isOpen(); }

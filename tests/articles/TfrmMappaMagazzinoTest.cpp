@@ -27,8 +27,8 @@ protected:
         QImage immagine(40, 20, QImage::Format_RGB32);
         immagine.fill(Qt::lightGray);
         ASSERT_TRUE(immagine.save(pianta));
-        esegui("INSERT INTO MAGAZZINI (CODICE, DESCRIZIONE, PERCORSOIMMAGINE) VALUES (1, 'CENTRALE', :P)",
-               {{"P", pianta}});
+        // The plan stored relative to the program's folder.
+        esegui("INSERT INTO MAGAZZINI (CODICE, DESCRIZIONE, PERCORSOIMMAGINE) VALUES (1, 'CENTRALE', 'pianta.png')");
         esegui("INSERT INTO MAGAZZINI (CODICE, DESCRIZIONE) VALUES (2, 'DEPOSITO')");
         const char* scaffali[] = {"1, 1, 'A', 0, 0, 20, 20", "1, 2, 'A', 50, 50, 70, 70", "1, 3, 'B', 80, 0, 100, 20",
                                   "2, 1, 'D1', 10, 10, 40, 40"};
@@ -113,6 +113,7 @@ TEST_F(MappaMagazzinoTest, OnlyTheShelvesTheRowsNameAreDrawnAndThePrintoutShowsT
                          "UNION ALL SELECT 7, 1 FROM RDB$DATABASE"),
           [](TfrmMappaMagazzino* w) {
               EXPECT_EQ(voci(w->magazzini()), QStringList{"CENTRALE"}) << "unknown and empty warehouses left out";
+              EXPECT_TRUE(w->areaPianta()->pianta().haImmagine()) << "a relative path read in the program's folder";
               ASSERT_EQ(w->areaPianta()->pianta().scaffali().size(), 1) << "an unknown shelf is skipped";
               EXPECT_EQ(w->areaPianta()->pianta().scaffali()[0].descrizione, "B");
               const auto pagine = pagineStampate([w] {
