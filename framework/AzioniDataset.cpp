@@ -114,13 +114,23 @@ void AzioniDataset::aggiornaStato()
     m_rileggi->setEnabled(libere && s == Dataset::Stato::Consultazione);
 }
 
+bool AzioniDataset::consentita(Dataset::Operazione operazione) const
+{
+    const auto& controllo = m_controlliPrima[int(operazione)];
+    return !controllo || controllo();
+}
+
 bool AzioniDataset::eseguiModifica()
 {
+    if (!m_dataset->puoModificare() || !consentita(Dataset::Operazione::Modifica))
+        return false;
     return m_dataset->modifica();
 }
 
 bool AzioniDataset::eseguiInserimento()
 {
+    if (!m_dataset->puoInserire() || !consentita(Dataset::Operazione::Inserimento))
+        return false;
     try {
         if (!m_dataset->inserisci())
             return false;
@@ -134,6 +144,8 @@ bool AzioniDataset::eseguiInserimento()
 
 bool AzioniDataset::eseguiCancellazione()
 {
+    if (!m_dataset->puoCancellare() || !consentita(Dataset::Operazione::Cancellazione))
+        return false;
     return m_dataset->segnaCancellazione();
 }
 
