@@ -20,8 +20,29 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <map>
 
 namespace {
+
+std::map<QString, LettureTabella> differenza(const std::map<QString, LettureTabella>& prima,
+                                             const std::map<QString, LettureTabella>& dopo)
+{
+    std::map<QString, LettureTabella> out;
+    for (const auto& [tabella, l] : dopo) {
+        const LettureTabella p = prima.count(tabella) ? prima.at(tabella) : LettureTabella{};
+        if (l.sequenziali != p.sequenziali || l.indicizzate != p.indicizzate)
+            out[tabella] = {l.sequenziali - p.sequenziali, l.indicizzate - p.indicizzate};
+    }
+    return out;
+}
+
+QString descrivi(const std::map<QString, LettureTabella>& letture)
+{
+    QStringList out;
+    for (const auto& [tabella, l] : letture)
+        out << QStringLiteral("%1 %2+%3").arg(tabella).arg(l.sequenziali).arg(l.indicizzate);
+    return out.join(QStringLiteral(", "));
+}
 
 const QString RifiutoAcquisto = QStringLiteral("Movimento creato dall'acquisto N° 12: modificarlo o cancellarlo dagli "
                                                "Acquisti");
@@ -513,6 +534,96 @@ TEST_F(CaricoScarico, MainPathAsTheProgramRuns)
         tasto(Qt::Key_F6, Qt::ShiftModifier);
         ASSERT_TRUE(chiudi(f));
     });
+}
+
+// A moderately sized archive: 2,000 customers, 2,000 sizes of 200 articles, 300 movements of the year each with a
+// customer and a line. Moving, opening a drop-down and typing in it read rows by key or by index, a bounded number.
+class CaricoScaricoGrande : public CaricoScarico
+{
+protected:
+    void allestisci() override
+    {
+        CaricoScarico::allestisci();
+        esegui("EXECUTE BLOCK AS DECLARE I INTEGER = 10; BEGIN WHILE (I < 2010) DO BEGIN"
+               " INSERT INTO CLIENTI (CODICE, NOMINATIVO) VALUES (:I, 'CLIENTE ' || LPAD(:I, 6, '0'));"
+               " I = I + 1; END END");
+        esegui("EXECUTE BLOCK AS DECLARE I INTEGER = 10; DECLARE J INTEGER; BEGIN WHILE (I < 210) DO BEGIN"
+               " INSERT INTO ARTICOLI (CODICE, DESCRIZIONE) VALUES (:I, 'ARTICOLO ' || LPAD(:I, 5, '0')); J = 0;"
+               " WHILE (J < 10) DO BEGIN INSERT INTO ARTICOLI_DETT (C_ARTICOLO, CODICE, MISURA)"
+               " VALUES (:I, :I * 10 + :J, 'TG ' || :J); J = J + 1; END I = I + 1; END END");
+        esegui(QStringLiteral("EXECUTE BLOCK AS DECLARE A INTEGER = %1; DECLARE I INTEGER = 1000; DECLARE C INTEGER; BEGIN"
+               " SELECT CODICE FROM CAUSALI_MAGAZZINO WHERE SIGLA = 'CARICO' INTO :C;"
+               " WHILE (I < 1300) DO BEGIN"
+               " INSERT INTO MOVIMENTI_MAG (ANNO, DATA, CODICE, C_CAUSALE, C_CLIENTE, DES_CLIENTE)"
+               " VALUES (:A, CURRENT_DATE - MOD(:I, 200), :I, :C, :I - 990, 'CLIENTE ' || LPAD(:I - 990, 6, '0'));"
+               " INSERT INTO MOVIMENTI_MAG_DETTAGLI (ANNO, DATA, C_MOVIMENTO, C_ARTICOLO, C_MISURA, QUANTITA)"
+               " VALUES (:A, CURRENT_DATE - MOD(:I, 200), :I, MOD(:I, 200) + 10, (MOD(:I, 200) + 10) * 10, 1);"
+               " I = I + 1; END END")
+                   .arg(anno));
+        esegui("SET STATISTICS INDEX PK_MOVIMENTI_MAG");
+    }
+};
+
+TEST_F(CaricoScaricoGrande, MovingAndTheDropDownsReadABoundedNumberOfRows)
+{
+    // The reasons are a few rows, read whole; no other table is.
+    const auto nessunaScansione = [](const std::map<QString, LettureTabella>& letture) {
+        for (const auto& [tabella, l] : letture)
+            if (l.sequenziali > 0 && tabella != QStringLiteral("CAUSALI_MAGAZZINO"))
+                return false;
+        return true;
+    };
+    avvia();
+    auto prima = lettureFinora(connessione());
+    ASSERT_NO_FATAL_FAILURE(apri());
+    auto lette = differenza(prima, lettureFinora(connessione()));
+    EXPECT_TRUE(nessunaScansione(lette)) << descrivi(lette).toStdString();
+    for (const char* t : {"CLIENTI", "ARTICOLI_DETT", "MOVIMENTI_MAG_DETTAGLI"})
+        EXPECT_LE(lette[QString::fromLatin1(t)].indicizzate, 5) << t << ": " << descrivi(lette).toStdString();
+    EXPECT_LT(lette[QStringLiteral("MOVIMENTI_MAG")].indicizzate, 300) << "not the year read whole";
+
+    // Each move on "&Dettagli" reads the customer by key (the record panel and the name under the drop-down).
+    clicPagina(f->pagine(), f->paginaDettagli());
+    for (int i = 0; i < 3; ++i) {
+        prima = lettureFinora(connessione());
+        f->Movimenti->successivo();
+        lette = differenza(prima, lettureFinora(connessione()));
+        EXPECT_TRUE(nessunaScansione(lette)) << descrivi(lette).toStdString();
+        EXPECT_LE(lette[QStringLiteral("CLIENTI")].indicizzate, 2) << descrivi(lette).toStdString();
+        EXPECT_EQ(campo(f, "DES_CLIENTE")->text(), f->Movimenti->valore("DES_CLIENTE").toString());
+    }
+
+    // On "&Articoli" the size of the line, by key.
+    clicPagina(f->pagine(), f->paginaArticoli());
+    prima = lettureFinora(connessione());
+    f->Movimenti->successivo();
+    lette = differenza(prima, lettureFinora(connessione()));
+    EXPECT_TRUE(nessunaScansione(lette)) << descrivi(lette).toStdString();
+    EXPECT_LE(lette[QStringLiteral("ARTICOLI_DETT")].indicizzate, 4) << descrivi(lette).toStdString();
+    EXPECT_LE(lette[QStringLiteral("MOVIMENTI_MAG_DETTAGLI")].indicizzate, 3) << descrivi(lette).toStdString();
+
+    // The customers' drop-down opened, then searched as typed.
+    clicPagina(f->pagine(), f->paginaDettagli());
+    tasto(Qt::Key_F2);
+    ASSERT_EQ(f->Movimenti->stato(), Dataset::Stato::Modifica);
+    prima = lettureFinora(connessione());
+    f->selettoreClienti()->showPopup();
+    lette = differenza(prima, lettureFinora(connessione()));
+    EXPECT_TRUE(nessunaScansione(lette)) << descrivi(lette).toStdString();
+    EXPECT_LT(lette[QStringLiteral("CLIENTI")].indicizzate, 500) << "a block, not the table";
+    tasto(Qt::Key_Escape);
+    raggiungi(f->selettoreClienti());
+    f->selettoreClienti()->lineEdit()->selectAll();
+    scrivi("CLIENTE 001");
+    // One more key: one block more.
+    prima = lettureFinora(connessione());
+    scrivi("5");
+    lette = differenza(prima, lettureFinora(connessione()));
+    EXPECT_TRUE(nessunaScansione(lette)) << descrivi(lette).toStdString();
+    EXPECT_LT(lette[QStringLiteral("CLIENTI")].indicizzate, 500) << descrivi(lette).toStdString();
+    tasto(Qt::Key_Return);
+    EXPECT_EQ(f->Movimenti->valore("DES_CLIENTE").toString(), QStringLiteral("CLIENTE 001500"));
+    tasto(Qt::Key_F6);
 }
 
 } // namespace
