@@ -44,8 +44,11 @@ AzioniDataset::AzioniDataset(Dataset* dataset, QWidget* finestra, bool inferiore
     connect(m_elimina, &QAction::triggered, this, &AzioniDataset::eseguiCancellazione);
     connect(m_aggiorna, &QAction::triggered, this, &AzioniDataset::eseguiConferma);
     connect(m_cancella, &QAction::triggered, this, &AzioniDataset::eseguiAnnulla);
-    if (ricerca && !inferiore) {
+    if (ricerca) {
         m_cerca = crea(QStringLiteral("Search"), QStringLiteral("Ricerca nell'archivio"), Qt::Key_F8);
+        // F8 is the main dataset's: a lower one is searched from its own bar only.
+        if (inferiore)
+            m_cerca->setShortcut(QKeySequence());
         m_cerca->setIcon(stile->standardIcon(QStyle::SP_FileDialogContentsView));
         connect(m_cerca, &QAction::triggered, this, &AzioniDataset::eseguiRicerca);
     }
@@ -88,7 +91,7 @@ void AzioniDataset::impostaTastiAttivi(bool attivi)
                                              {m_elimina, Qt::Key_F4},   {m_aggiorna, Qt::Key_F5},
                                              {m_cancella, Qt::Key_F6}, {m_cerca, Qt::Key_F8}};
     for (const auto& [a, tasto] : tasti)
-        if (a)
+        if (a && !(a == m_cerca && m_inferiore))
             a->setShortcut(attivi ? QKeySequence(m_inferiore ? int(Qt::SHIFT) | tasto : tasto) : QKeySequence());
 }
 

@@ -17,6 +17,7 @@ class AzioniDataset : public QObject
     Q_OBJECT
 
 public:
+    // `ricerca`: with "Search" (F8; on a lower dataset a bar button without key).
     AzioniDataset(Dataset* dataset, QWidget* finestra, bool inferiore = false, bool ricerca = false);
 
     [[nodiscard]] Dataset* dataset() const { return m_dataset; }

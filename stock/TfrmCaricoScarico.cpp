@@ -284,7 +284,7 @@ void TfrmCaricoScarico::creaDettagli()
     salvaAllUscita(estese);
     griglia->addWidget(note, 2, 0, 1, 2);
     griglia->setColumnStretch(0, 3);
-    griglia->setColumnStretch(1, 1);
+    griglia->setColumnStretch(1, 2);
     griglia->setRowStretch(2, 1);
 
     impostaCampoInserimento(m_data);
@@ -379,7 +379,7 @@ void TfrmCaricoScarico::creaArticoli()
     righe->addWidget(m_grigliaRighe, 1);
     corpo->addWidget(parte, 1);
 
-    m_azioniRighe = impostaInferiore(Righe, parte, m_articoli);
+    m_azioniRighe = impostaInferiore(Righe, parte, m_articoli, true);
     m_azioniRighe->rileggi()->setObjectName(QStringLiteral("actRileggiRighe"));
     navigazione->collega(Righe);
     aggiornamento->collega(m_azioniRighe);
@@ -395,6 +395,7 @@ void TfrmCaricoScarico::creaArticoli()
     for (CampoTesto* c : {m_quantita, m_prezzo, m_iva})
         connect(c, &CampoTesto::tastoRilasciato, this, &TfrmCaricoScarico::ricalcolaTesti);
     connect(m_azioniRighe, &AzioniDataset::inserimentoIniziato, this, [this] { m_misura->setFocus(); });
+    connect(m_azioniRighe, &AzioniDataset::ricercaIniziata, this, [this] { m_desArticolo->setFocus(); });
     connect(m_misura, &CampoLookup::rigaScelta, this, [this] {
         if (const auto& r = m_misura->rigaMostrata(); r && rigaAperta())
             copiaMisura(*r);

@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -204,6 +205,21 @@ TEST_F(CaricoScarico, TheWindowItsListAndItsPages)
     tasto(Qt::Key_F6);
     EXPECT_TRUE(f->pagine()->isTabEnabled(0));
     EXPECT_TRUE(f->pagine()->isTabEnabled(2));
+
+    // The lines have their own search (from their bar) and count; F8 stays the movements'.
+    clicPagina(f->pagine(), f->paginaArticoli());
+    ASSERT_TRUE(f->azioniRighe()->cerca());
+    EXPECT_TRUE(f->azioniRighe()->cerca()->shortcut().isEmpty());
+    f->azioniRighe()->cerca()->trigger();
+    ASSERT_EQ(f->Righe->stato(), Dataset::Stato::Ricerca);
+    EXPECT_EQ(QApplication::focusWidget(), campo(f, "DES_ARTICOLO"));
+    scrivi("cam");
+    tasto(Qt::Key_Return);
+    ASSERT_EQ(f->Righe->stato(), Dataset::Stato::Consultazione);
+    EXPECT_EQ(colonnaElenco(f->grigliaRighe(), 0), QStringList{"CAMICIA LINO"});
+    tasto(Qt::Key_F8);
+    EXPECT_EQ(f->Movimenti->stato(), Dataset::Stato::Ricerca);
+    tasto(Qt::Key_F6);
 }
 
 // Steps 1 to 6 through the window: the reason gives the movement its description and direction, a new line takes
@@ -468,7 +484,27 @@ TEST_F(CaricoScarico, MainPathAsTheProgramRuns)
     comeMain([&] {
         ASSERT_NO_FATAL_FAILURE(apri());
         const qint64 inizio = giacenza();
-        ASSERT_NO_FATAL_FAILURE(nuovoMovimento("CARICO DIRETTO"));
+        // The purchase's movement refuses F2 in a real box, which leaves the keys working.
+        ASSERT_NO_FATAL_FAILURE(vaiAMovimento(specchio));
+        if (schermateRichieste())
+            box().salvaImmagine(fileSchermata("carico-scarico-rifiuto.png"));
+        tasto(Qt::Key_F2);
+        ASSERT_EQ(box().testi(), QStringList{RifiutoAcquisto});
+        EXPECT_EQ(box().visti().first().icona, QMessageBox::Warning);
+        EXPECT_EQ(f->Movimenti->stato(), Dataset::Stato::Consultazione);
+
+        // A direct load for a customer, with a note.
+        tasto(Qt::Key_F3);
+        ASSERT_EQ(f->Movimenti->stato(), Dataset::Stato::Inserimento);
+        ASSERT_TRUE(scegliInTendina(f->selettoreCausali(), "CARICO DIRETTO"));
+        raggiungi(f->selettoreClienti());
+        scrivi("ROS");
+        tasto(Qt::Key_Return);
+        scriviIn(campo(f, "NOTEBREVI", f->Movimenti), "reso dal cliente");
+        tasto(Qt::Key_F5);
+        ASSERT_EQ(f->Movimenti->stato(), Dataset::Stato::Consultazione);
+        EXPECT_EQ(campo(f, "DES_CLIENTE")->text(), QStringLiteral("ROSSI MARIO"));
+        EXPECT_EQ(campo(f, "TELEFONO1", f->Clienti)->text(), QStringLiteral("055 123456"));
         const int codice = f->Movimenti->valore("CODICE").toInt();
         ASSERT_NO_FATAL_FAILURE(nuovaRiga());
         ASSERT_NO_FATAL_FAILURE(scegliMisura("CAM"));
@@ -486,6 +522,12 @@ TEST_F(CaricoScarico, MainPathAsTheProgramRuns)
         EXPECT_EQ(giacenza(), inizio + 5);
         const Money totale = misura("PREZZOACQUISTONETTO").multipliedBy(Money::fromInt(5));
         EXPECT_EQ(f->Movimenti->valore("IMPONIBILE").toMoney(), totale);
+        schermata(m, "carico-scarico-articoli.png");
+        clicPagina(f->pagine(), f->paginaDettagli());
+        schermata(m, "carico-scarico-dettagli.png");
+        clicPagina(f->pagine(), f->paginaElenco());
+        schermata(m, "carico-scarico-elenco.png");
+        clicPagina(f->pagine(), f->paginaArticoli());
 
         // The line deleted: the stock back.
         tasto(Qt::Key_F4, Qt::ShiftModifier);
@@ -525,7 +567,7 @@ TEST_F(CaricoScarico, MainPathAsTheProgramRuns)
         EXPECT_EQ(leggi("SELECT COUNT(*) FROM MOVIMENTI_MAG WHERE CODICE IN (:A, :B)", {{"A", codice}, {"B", scarico}})
                       .toInt(),
                   1);
-        EXPECT_EQ(box().testi(), (QStringList{"Sei sicuro di voler cancellare la registrazione corrente?",
+        EXPECT_EQ(box().testi(), (QStringList{RifiutoAcquisto, "Sei sicuro di voler cancellare la registrazione corrente?",
                                               "Sei sicuro di voler cancellare la registrazione corrente?"}));
         // The keys still act after the boxes and a page change by the mouse.
         clicPagina(f->pagine(), f->paginaArticoli());
