@@ -335,8 +335,8 @@ void CampoLookup::focusOutEvent(QFocusEvent* event)
 {
     QComboBox::focusOutEvent(event);
     // Text erased: the value goes, when the box allows it.
-    if (m_grande && m_svuotabile && event->reason() != Qt::PopupFocusReason && lineEdit()->text().trimmed().isEmpty()
-        && !inRicerca() && svuota())
+    if (m_grande && m_svuotabile && event->reason() != Qt::PopupFocusReason && lineEdit()->text().trimmed().isEmpty() &&
+        !inRicerca() && svuota())
         return;
     // Text typed and not chosen goes: the box shows the row's value again.
     if (m_grande && event->reason() != Qt::PopupFocusReason && !inRicerca())

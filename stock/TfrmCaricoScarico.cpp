@@ -111,8 +111,8 @@ TfrmCaricoScarico::TfrmCaricoScarico(QWidget* parent)
     Righe->impostaChiavi({"ANNO", "DATA", "C_MOVIMENTO", "CODICE"});
     Righe->impostaGeneratore("CODICE", "GEN_MOVIMENTI_MAG_DETTAGLI");
     Righe->legaMaster(Movimenti, {{"ANNO", "ANNO"}, {"DATA", "DATA"}, {"C_MOVIMENTO", "CODICE"}});
-    Righe->impostaOrdinabili({"CODICE", "DES_ARTICOLO", "DES_MISURA", "QUANTITA", "PREZZO", "IMPONIBILE", "IMPOSTA",
-                              "TOTALE"});
+    Righe->impostaOrdinabili(
+        {"CODICE", "DES_ARTICOLO", "DES_MISURA", "QUANTITA", "PREZZO", "IMPONIBILE", "IMPOSTA", "TOTALE"});
     Righe->impostaRicercabili(ColonneRiga);
     Righe->impostaMaiuscole({"DES_ARTICOLO", "DES_MISURA"});
     Righe->impostaPredefinito("QUANTITA", 1);
@@ -305,11 +305,10 @@ void TfrmCaricoScarico::creaArticoli()
 
     auto* articolo = new QGroupBox(QStringLiteral("Dati Articolo"), m_articoli);
     ModuloCampi a(articolo, Righe);
-    m_misura = a.lookup(0, 0, ElencoMisure, {{"C_ARTICOLO", "C_ARTICOLO"}, {"C_MISURA", "C_ARTICOLO_DETT"}},
-                        "DESCRIZIONE_MISURA",
-                        {{"DESCRIZIONE_MISURA", QStringLiteral("Articolo"), 400},
-                         {"CATEGORIA", QStringLiteral("Categoria"), 200}},
-                        2, QStringLiteral("Articolo"));
+    m_misura = a.lookup(
+        0, 0, ElencoMisure, {{"C_ARTICOLO", "C_ARTICOLO"}, {"C_MISURA", "C_ARTICOLO_DETT"}}, "DESCRIZIONE_MISURA",
+        {{"DESCRIZIONE_MISURA", QStringLiteral("Articolo"), 400}, {"CATEGORIA", QStringLiteral("Categoria"), 200}}, 2,
+        QStringLiteral("Articolo"));
     m_misura->impostaGrande(true);
     // The sizes are never read again on opening: typing finds the new ones.
     m_misura->impostaRilettura(CampoLookup::Rilettura::Mai);
@@ -532,9 +531,8 @@ void TfrmCaricoScarico::fornitoreScelto()
     if (!aperta(Movimenti))
         return;
     const auto& r = m_fornitore->rigaMostrata();
-    Movimenti->impostaValore("DES_FORNITORE", Movimenti->valore("C_FORNITORE").isNull() || !r
-                                                  ? db::Value()
-                                                  : r->value("RAGIONESOCIALE"));
+    Movimenti->impostaValore(
+        "DES_FORNITORE", Movimenti->valore("C_FORNITORE").isNull() || !r ? db::Value() : r->value("RAGIONESOCIALE"));
 }
 
 void TfrmCaricoScarico::nuovaRiga()
@@ -591,7 +589,8 @@ void TfrmCaricoScarico::nuovoArticolo()
     // The open line takes the new size as if it had been picked.
     auto nomi = std::make_shared<QStringList>(QStringList{"C_ARTICOLO", "C_ARTICOLO_DETT"});
     try {
-        if (const auto r = ElencoMisure->leggiRiga(db::Row(nomi, {db::Value(nuovo->articolo), db::Value(nuovo->misura)})))
+        if (const auto r =
+                ElencoMisure->leggiRiga(db::Row(nomi, {db::Value(nuovo->articolo), db::Value(nuovo->misura)})))
             copiaMisura(*r);
     } catch (const db::DbError& e) {
         AzioniDataset::mostraErrore(this, e, false);

@@ -148,10 +148,7 @@ protected:
         return leggi("SELECT QUANTITA FROM ARTICOLI_DETT WHERE C_ARTICOLO = :A", {{"A", articolo}}).toLongLong();
     }
     // Moves to the movement with that number.
-    void vaiAMovimento(int codice)
-    {
-        ASSERT_TRUE(f->Movimenti->posiziona("CODICE", codice));
-    }
+    void vaiAMovimento(int codice) { ASSERT_TRUE(f->Movimenti->posiziona("CODICE", codice)); }
 
     int anno = 0;
     int specchio = 0;
@@ -202,6 +199,21 @@ TEST_F(CaricoScarico, TheWindowItsListAndItsPages)
     EXPECT_FALSE(f->pagine()->isTabEnabled(2));
     clicPagina(f->pagine(), f->paginaArticoli());
     EXPECT_EQ(f->pagine()->currentWidget(), f->paginaDettagli());
+    // Closing is refused while the movement is edited.
+    EXPECT_FALSE(chiudi(f));
+    EXPECT_EQ(testiMessaggi().last(),
+              QStringLiteral("Per chiudere la finestra è necessario completare l'operazione in corso"));
+    EXPECT_EQ(f->Movimenti->stato(), Dataset::Stato::Inserimento);
+    // The customers' and suppliers' drop-downs lower the flags their windows raised when they open.
+    m->sessione().ClientiModificati = true;
+    m->sessione().FornitoriModificati = true;
+    f->selettoreClienti()->showPopup();
+    EXPECT_FALSE(m->sessione().ClientiModificati);
+    EXPECT_TRUE(m->sessione().FornitoriModificati);
+    tasto(Qt::Key_Escape);
+    f->selettoreFornitori()->showPopup();
+    EXPECT_FALSE(m->sessione().FornitoriModificati);
+    tasto(Qt::Key_Escape);
     tasto(Qt::Key_F6);
     EXPECT_TRUE(f->pagine()->isTabEnabled(0));
     EXPECT_TRUE(f->pagine()->isTabEnabled(2));
@@ -373,10 +385,10 @@ TEST_F(CaricoScarico, PositioningCopiesNothingAndSavedLinesKeepTheirDirection)
     ASSERT_EQ(f->Movimenti->stato(), Dataset::Stato::Consultazione) << testiMessaggi().join('|').toStdString();
     EXPECT_EQ(leggi("SELECT DES_CLIENTE FROM MOVIMENTI_MAG WHERE CODICE = :C", {{"C", codice}}).toString(),
               QStringLiteral("ROSSI MARIO"));
-    EXPECT_EQ(leggi("SELECT FLAG_CARICO || FLAG_SCARICO FROM MOVIMENTI_MAG_DETTAGLI WHERE C_MOVIMENTO = :C",
-                    {{"C", codice}})
-                  .toString(),
-              QStringLiteral("+-"))
+    EXPECT_EQ(
+        leggi("SELECT FLAG_CARICO || FLAG_SCARICO FROM MOVIMENTI_MAG_DETTAGLI WHERE C_MOVIMENTO = :C", {{"C", codice}})
+            .toString(),
+        QStringLiteral("+-"))
         << "the saved line keeps its direction";
     ASSERT_NO_FATAL_FAILURE(nuovaRiga());
     EXPECT_EQ(f->Righe->valore("FLAG_SCARICO").toString(), QStringLiteral("+"));
@@ -453,15 +465,15 @@ TEST_F(CaricoScarico, NewArticleFillsTheOpenLine)
     ASSERT_NO_FATAL_FAILURE(apri());
     ASSERT_NO_FATAL_FAILURE(nuovoMovimento("SCARICO DIRETTO"));
     ASSERT_NO_FATAL_FAILURE(nuovaRiga());
-    const int n = conFinestra<TfrmWizardArticoli>([&] { clic(f->btnNuovo()); },
-                                                  [&](TfrmWizardArticoli*) {
-                                                      for (const char* t : {"guanti lana", "tg. 8", "", "10,00",
-                                                                               "15,00", "18,30"}) {
-                                                          scrivi(QString::fromUtf8(t));
-                                                          tasto(Qt::Key_Return);
-                                                      }
-                                                      QApplication::processEvents();
-                                                  });
+    const int n = conFinestra<TfrmWizardArticoli>(
+        [&] { clic(f->btnNuovo()); },
+        [&](TfrmWizardArticoli*) {
+            for (const char* t : {"guanti lana", "tg. 8", "", "10,00", "15,00", "18,30"}) {
+                scrivi(QString::fromUtf8(t));
+                tasto(Qt::Key_Return);
+            }
+            QApplication::processEvents();
+        });
     ASSERT_EQ(n, 1);
     riattiva();
     EXPECT_EQ(f->Righe->valore("DES_ARTICOLO").toString(), QStringLiteral("GUANTI LANA"));
@@ -567,8 +579,9 @@ TEST_F(CaricoScarico, MainPathAsTheProgramRuns)
         EXPECT_EQ(leggi("SELECT COUNT(*) FROM MOVIMENTI_MAG WHERE CODICE IN (:A, :B)", {{"A", codice}, {"B", scarico}})
                       .toInt(),
                   1);
-        EXPECT_EQ(box().testi(), (QStringList{RifiutoAcquisto, "Sei sicuro di voler cancellare la registrazione corrente?",
-                                              "Sei sicuro di voler cancellare la registrazione corrente?"}));
+        EXPECT_EQ(box().testi(),
+                  (QStringList{RifiutoAcquisto, "Sei sicuro di voler cancellare la registrazione corrente?",
+                               "Sei sicuro di voler cancellare la registrazione corrente?"}));
         // The keys still act after the boxes and a page change by the mouse.
         clicPagina(f->pagine(), f->paginaArticoli());
         tasto(Qt::Key_F3, Qt::ShiftModifier);
@@ -593,14 +606,15 @@ protected:
                " INSERT INTO ARTICOLI (CODICE, DESCRIZIONE) VALUES (:I, 'ARTICOLO ' || LPAD(:I, 5, '0')); J = 0;"
                " WHILE (J < 10) DO BEGIN INSERT INTO ARTICOLI_DETT (C_ARTICOLO, CODICE, MISURA)"
                " VALUES (:I, :I * 10 + :J, 'TG ' || :J); J = J + 1; END I = I + 1; END END");
-        esegui(QStringLiteral("EXECUTE BLOCK AS DECLARE A INTEGER = %1; DECLARE I INTEGER = 1000; DECLARE C INTEGER; BEGIN"
-               " SELECT CODICE FROM CAUSALI_MAGAZZINO WHERE SIGLA = 'CARICO' INTO :C;"
-               " WHILE (I < 1300) DO BEGIN"
-               " INSERT INTO MOVIMENTI_MAG (ANNO, DATA, CODICE, C_CAUSALE, C_CLIENTE, DES_CLIENTE)"
-               " VALUES (:A, CURRENT_DATE - MOD(:I, 200), :I, :C, :I - 990, 'CLIENTE ' || LPAD(:I - 990, 6, '0'));"
-               " INSERT INTO MOVIMENTI_MAG_DETTAGLI (ANNO, DATA, C_MOVIMENTO, C_ARTICOLO, C_MISURA, QUANTITA)"
-               " VALUES (:A, CURRENT_DATE - MOD(:I, 200), :I, MOD(:I, 200) + 10, (MOD(:I, 200) + 10) * 10, 1);"
-               " I = I + 1; END END")
+        esegui(QStringLiteral(
+                   "EXECUTE BLOCK AS DECLARE A INTEGER = %1; DECLARE I INTEGER = 1000; DECLARE C INTEGER; BEGIN"
+                   " SELECT CODICE FROM CAUSALI_MAGAZZINO WHERE SIGLA = 'CARICO' INTO :C;"
+                   " WHILE (I < 1300) DO BEGIN"
+                   " INSERT INTO MOVIMENTI_MAG (ANNO, DATA, CODICE, C_CAUSALE, C_CLIENTE, DES_CLIENTE)"
+                   " VALUES (:A, CURRENT_DATE - MOD(:I, 200), :I, :C, :I - 990, 'CLIENTE ' || LPAD(:I - 990, 6, '0'));"
+                   " INSERT INTO MOVIMENTI_MAG_DETTAGLI (ANNO, DATA, C_MOVIMENTO, C_ARTICOLO, C_MISURA, QUANTITA)"
+                   " VALUES (:A, CURRENT_DATE - MOD(:I, 200), :I, MOD(:I, 200) + 10, (MOD(:I, 200) + 10) * 10, 1);"
+                   " I = I + 1; END END")
                    .arg(anno));
         esegui("SET STATISTICS INDEX PK_MOVIMENTI_MAG");
     }
@@ -666,6 +680,19 @@ TEST_F(CaricoScaricoGrande, MovingAndTheDropDownsReadABoundedNumberOfRows)
     tasto(Qt::Key_Return);
     EXPECT_EQ(f->Movimenti->valore("DES_CLIENTE").toString(), QStringLiteral("CLIENTE 001500"));
     tasto(Qt::Key_F6);
+
+    // A line saved: its movement read again by key for the totals, not the year's list.
+    clicPagina(f->pagine(), f->paginaArticoli());
+    tasto(Qt::Key_F2, Qt::ShiftModifier);
+    ASSERT_EQ(f->Righe->stato(), Dataset::Stato::Modifica);
+    digita(campo(f, "QUANTITA"), "3");
+    prima = lettureFinora(connessione());
+    tasto(Qt::Key_F5, Qt::ShiftModifier);
+    ASSERT_EQ(f->Righe->stato(), Dataset::Stato::Consultazione);
+    lette = differenza(prima, lettureFinora(connessione()));
+    EXPECT_TRUE(nessunaScansione(lette)) << descrivi(lette).toStdString();
+    EXPECT_LE(lette[QStringLiteral("MOVIMENTI_MAG")].indicizzate, 5) << descrivi(lette).toStdString();
+    EXPECT_EQ(f->Movimenti->valore("TOTALE").toMoney(), riga("TOTALE"));
 }
 
 } // namespace
