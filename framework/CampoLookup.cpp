@@ -187,6 +187,12 @@ void CampoLookup::showPopup()
     if (!m_modificabile)
         return;
     if (m_grande) {
+        // Never read again on opening: the rows it listed unfiltered stand (typing still reads).
+        if (m_rilettura == Rilettura::Mai && m_lookup->stato() == Dataset::Stato::Consultazione &&
+            !m_lookup->filtrato() && !m_lookup->vuoto()) {
+            apriRicerca();
+            return;
+        }
         // The list from its first rows, read again (rows added meanwhile appear); what was typed goes.
         if (m_rilettura == Rilettura::SeSegnalato && m_segnalato)
             (void)m_segnalato();

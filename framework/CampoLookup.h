@@ -17,7 +17,8 @@ class CampoLookup : public QComboBox, public CampoDati
     Q_OBJECT
 
 public:
-    // When the list is read again before it drops down.
+    // When the list is read again before it drops down. A big lookup lists from its first rows at each opening,
+    // read again, unless `Mai`: then the rows it listed unfiltered before are shown as they were.
     enum class Rilettura { Sempre, SeSegnalato, Mai };
 
     // `legami`: pairs (column of the edited row, column of the looked-up row); `mostrata`: the column shown in the

@@ -163,4 +163,28 @@ TEST_F(ControlliAzioni, DropDownsCanBeEmptiedWhenAllowed)
     tasto(Qt::Key_F6);
 }
 
+// A big drop-down never read again on opening keeps the rows it listed; typing still finds the new ones.
+TEST_F(ControlliAzioni, ABigDropDownNeverReadAgainOnOpeningStillFindsNewRowsAsTyped)
+{
+    ASSERT_NO_FATAL_FAILURE(apri());
+    f->Grande->impostaRilettura(CampoLookup::Rilettura::Mai);
+    f->Clienti->successivo();
+    clicPagina(f->pagine(), f->paginaDettagli());
+    tasto(Qt::Key_F2);
+    ASSERT_EQ(f->Clienti->stato(), Dataset::Stato::Modifica);
+    f->Grande->showPopup();
+    EXPECT_EQ(colonnaElenco(f->Grande->elenco(), 0), QStringList{"FIRENZE"});
+    tasto(Qt::Key_Escape);
+    esegui("INSERT INTO COMUNI (CODICE, DESCRIZIONE) VALUES (2, 'FIESOLE')");
+    f->Grande->showPopup();
+    EXPECT_EQ(colonnaElenco(f->Grande->elenco(), 0), QStringList{"FIRENZE"});
+    tasto(Qt::Key_Escape);
+    raggiungi(f->Grande);
+    f->Grande->lineEdit()->selectAll();
+    scrivi("FIE");
+    EXPECT_EQ(colonnaElenco(f->Grande->elenco(), 0), QStringList{"FIESOLE"});
+    tasto(Qt::Key_Escape);
+    tasto(Qt::Key_F6);
+}
+
 } // namespace

@@ -681,6 +681,25 @@ TEST_F(CaricoScaricoGrande, MovingAndTheDropDownsReadABoundedNumberOfRows)
     EXPECT_EQ(f->Movimenti->valore("DES_CLIENTE").toString(), QStringLiteral("CLIENTE 001500"));
     tasto(Qt::Key_F6);
 
+    // The sizes' drop-down is read on its first opening only; typing reads again.
+    clicPagina(f->pagine(), f->paginaArticoli());
+    tasto(Qt::Key_F3, Qt::ShiftModifier);
+    ASSERT_EQ(f->Righe->stato(), Dataset::Stato::Inserimento);
+    f->selettoreMisure()->showPopup();
+    EXPECT_TRUE(f->selettoreMisure()->elenco()->isVisible());
+    tasto(Qt::Key_Escape);
+    prima = lettureFinora(connessione());
+    f->selettoreMisure()->showPopup();
+    lette = differenza(prima, lettureFinora(connessione()));
+    EXPECT_TRUE(f->selettoreMisure()->elenco()->isVisible());
+    EXPECT_EQ(lette.count(QStringLiteral("ARTICOLI_DETT")), 0u) << descrivi(lette).toStdString();
+    tasto(Qt::Key_Escape);
+    raggiungi(f->selettoreMisure());
+    scrivi("ARTICOLO 00150");
+    tasto(Qt::Key_Return);
+    EXPECT_EQ(f->Righe->valore("C_ARTICOLO").toInt(), 150);
+    tasto(Qt::Key_F6, Qt::ShiftModifier);
+
     // A line saved: its movement read again by key for the totals, not the year's list.
     clicPagina(f->pagine(), f->paginaArticoli());
     tasto(Qt::Key_F2, Qt::ShiftModifier);
