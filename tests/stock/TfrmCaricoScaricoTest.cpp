@@ -1,6 +1,7 @@
 #include "TfrmCaricoScarico.h"
 
 #include "AzioniDataset.h"
+#include "BarraNavigazione.h"
 #include "CampoLookup.h"
 #include "CampoMemo.h"
 #include "CampoTesto.h"
@@ -15,6 +16,8 @@
 #include <QDate>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
@@ -158,6 +161,18 @@ protected:
 TEST_F(CaricoScarico, TheWindowItsListAndItsPages)
 {
     ASSERT_NO_FATAL_FAILURE(apri());
+    // The navigator's item runs the same command: the window created on first use is brought forward.
+    bool voceAttiva = false;
+    BarraNavigazione* n = m->Outlook();
+    for (int g = 0; g < n->numeroGruppi(); ++g)
+        for (int i = 0; i < n->elementi(g)->count(); ++i)
+            if (n->titoloGruppo(g) == QStringLiteral("Magazzino +") &&
+                n->elementi(g)->item(i)->text() == QStringLiteral("Carico Scarico"))
+                voceAttiva = n->elementi(g)->item(i)->flags() & Qt::ItemIsEnabled;
+    EXPECT_TRUE(voceAttiva);
+    m->OutlookItemClick(QStringLiteral("Magazzino +"), QStringLiteral("Carico Scarico"));
+    EXPECT_EQ(m->areaFinestre()->activeSubWindow()->widget(), f);
+    EXPECT_EQ(m->areaFinestre()->subWindowList().size(), 1);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Carico / Scarico Articoli"));
     EXPECT_TRUE(f->parentWidget()->isMaximized());
     EXPECT_EQ(m->pnlHelp()->text(), QStringLiteral("F2 : Modifica -- F3 : Aggiungi -- F4 : Cancella -- F5 : Conferma "
