@@ -413,8 +413,11 @@ TEST_F(CaricoScarico, PositioningCopiesNothingAndSavedLinesKeepTheirDirection)
     svuota(f->selettoreClienti());
     tasto(Qt::Key_Tab);
     EXPECT_TRUE(f->Movimenti->valore("C_CLIENTE").isNull());
-    tasto(Qt::Key_F5);
+    // Leaving the extended notes saves the movement.
+    scriviIn(campo<CampoMemo>(f, "NOTE", f->Movimenti), "senza cliente");
+    raggiungi(campo(f, "NOTEBREVI", f->Movimenti));
     ASSERT_EQ(f->Movimenti->stato(), Dataset::Stato::Consultazione) << testiMessaggi().join('|').toStdString();
+    EXPECT_EQ(leggi("SELECT NOTE FROM MOVIMENTI_MAG WHERE CODICE = :C", {{"C", codice}}).toString(), "senza cliente");
     EXPECT_TRUE(leggi("SELECT COALESCE(C_CLIENTE, DES_CLIENTE) FROM MOVIMENTI_MAG WHERE CODICE = :C", {{"C", codice}})
                     .isNull());
 }
