@@ -14,6 +14,7 @@
 #include "TfrmInfoArticoli.h"
 #include "TfrmMagazzini.h"
 #include "TfrmMaster.h"
+#include "TfrmCaricoScarico.h"
 #include "TfrmMovMagMis.h"
 #include "TfrmNote.h"
 #include "TfrmOpzioni.h"
@@ -81,6 +82,7 @@ void registraFinestre(TfrmMaster& m)
     figlia<TfrmUnitaMisura>(m, "Magazzino +", "Unità misura");
     figlia<TfrmArticoli>(m, "Magazzino +", "Articoli", Comando::Modo::FigliaMassimizzata);
     informazioniArticoli(m);
+    figlia<TfrmCaricoScarico>(m, "Magazzino +", "Carico Scarico", Comando::Modo::FigliaMassimizzata);
     figlia<TfrmMovMagMis>(m, "Magazzino +", "Movimenti");
     figlia<TfrmCausali>(m, "Fatturazione", "Causali");
     figlia<TfrmCondizioniPagamento>(m, "Fatturazione", "Condizioni Pagamento");
