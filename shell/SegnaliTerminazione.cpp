@@ -43,6 +43,15 @@ SegnaliTerminazione::SegnaliTerminazione(QObject* parent) : QObject(parent)
     ::pthread_sigmask(SIG_UNBLOCK, &sbloccati, nullptr);
 }
 
+void SegnaliTerminazione::trattieni()
+{
+    sigset_t trattenuti;
+    sigemptyset(&trattenuti);
+    for (const int segnale : segnaliGestiti)
+        sigaddset(&trattenuti, segnale);
+    ::pthread_sigmask(SIG_BLOCK, &trattenuti, nullptr);
+}
+
 SegnaliTerminazione::~SegnaliTerminazione()
 {
     if (!m_notifica)

@@ -14,6 +14,11 @@ public:
     explicit SegnaliTerminazione(QObject* parent = nullptr);
     ~SegnaliTerminazione() override;
 
+    // Holds the three signals back from the start of the program, before any thread exists, until a
+    // SegnaliTerminazione takes them: one that arrives while the program is still starting waits for it instead
+    // of killing the program.
+    static void trattieni();
+
     // A termination signal arrived.
     [[nodiscard]] bool ricevuto() const { return m_segnale != 0; }
     [[nodiscard]] int segnale() const { return m_segnale; }

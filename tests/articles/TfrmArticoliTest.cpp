@@ -84,11 +84,11 @@ TEST_F(Articoli, TheListShowsItsColumnsAndPaintsRowsAtOrUnderTheMinimumStock)
     }
     EXPECT_NE(g->model()->headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(), rosso);
 
-    // Print and the coded prices enabled while browsing; the buttons whose windows come later stay disabled.
+    // Print, the coded prices and the warehouses map enabled while browsing; the labels come later.
     EXPECT_TRUE(f->btnStampa()->isEnabled());
     EXPECT_TRUE(f->btnPrezziNascosti()->isEnabled());
     EXPECT_FALSE(f->btnCodBarre()->isEnabled());
-    EXPECT_FALSE(f->btnMappaMagazzino()->isEnabled());
+    EXPECT_TRUE(f->btnMappaMagazzino()->isEnabled());
     EXPECT_TRUE(f->voceStampa("Tabellare")->isEnabled());
     EXPECT_TRUE(f->voceStampa("Dettagli")->isEnabled());
     for (const char* voce :

@@ -3,11 +3,13 @@
 #include "Dataset.h"
 #include "ProvaFinestre.h"
 #include "SchemaRunner.h"
+#include "SegnaliTerminazione.h"
 #include "TfrmAbout.h"
 #include "TfrmComuni.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <csignal>
 
 namespace {
@@ -35,6 +37,18 @@ TEST_F(Avvio_, WithoutAnArchiveTheProgramStaysUsableAndTriesAgainAtEachWindow)
     EXPECT_EQ(box().testi(), (QStringList{SenzaArchivio, SenzaArchivio})) << "again when a window is opened";
     EXPECT_FALSE(aperta);
     EXPECT_FALSE(QFile::exists(percorso("Archivio.GDB"))) << "the program never creates an archive";
+}
+
+TEST(SegnaliTerminazione, ASignalArrivedBeforeTheProgramIsReadyWaitsForItInsteadOfKillingIt)
+{
+    // As main() does first; the signal comes while the program is still starting.
+    SegnaliTerminazione::trattieni();
+    std::raise(SIGTERM);
+    SegnaliTerminazione segnali;
+    QSignalSpy richieste(&segnali, &SegnaliTerminazione::terminazioneRichiesta);
+    ASSERT_TRUE(richieste.wait(2000));
+    EXPECT_TRUE(segnali.ricevuto());
+    EXPECT_EQ(segnali.segnale(), SIGTERM);
 }
 
 TEST_F(Avvio_, ATerminationSignalDropsPendingRowsAndEndsInOrder)
