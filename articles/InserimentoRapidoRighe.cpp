@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -87,6 +88,8 @@ InserimentoRapidoRighe::InserimentoRapidoRighe(FinestraDati* finestra, Dataset* 
     });
     LUArticoliMisure->collega(m_d.righe, m_d.colonnaMisura);
     m_pila->addWidget(LUArticoliMisure);
+    // One line high, whichever is in front.
+    m_pila->setFixedHeight(std::max(caselle->sizeHint().height(), LUArticoliMisure->sizeHint().height()));
     griglia->addWidget(m_pila, 1, 0, 1, 2);
 
     btnZoomArticolo = new QToolButton(m_pannello);

@@ -60,6 +60,14 @@ void soloInRicerca(QObject* contesto, Dataset* dataset, const QList<CampoTesto*>
 TfrmAcquistiMis::TfrmAcquistiMis(QWidget* parent)
     : FinestraElencoDettagli(QStringLiteral("Archivio Acquisti"), aiutoLungo(), parent)
 {
+    // Suppliers and sizes are big tables: read by key to show a value, searched as typed.
+    // Declared before the purchases, so that they can read the values the first purchase shows.
+    Fornitori = aggiungiDataset(new Dataset(this), false);
+    Fornitori->impostaSql(QStringLiteral("SELECT * FROM FORNITORI"));
+    Fornitori->impostaChiavi({"CODICE"});
+    Fornitori->impostaMaiuscole({"RAGIONESOCIALE"});
+    Fornitori->ordina("RAGIONESOCIALE");
+    ArticoliMisure = aggiungiDataset(new Dataset(this), false);
     Acquisti = creaPrincipale(QStringLiteral("SELECT * FROM ACQUISTI_MIS FOR UPDATE"), {"ANNO", "DATA", "CODICE"});
     Acquisti->impostaGeneratore("CODICE", QStringLiteral("GEN_ACQUISTI_MIS"));
     if (Sessione* s = Sessione::corrente())
@@ -117,13 +125,6 @@ TfrmAcquistiMis::TfrmAcquistiMis(QWidget* parent)
                       {"NOTERIGHE", "Note"}});
     Righe->ordina("CODICE");
 
-    // Suppliers and sizes are big tables: read by key to show a value, searched as typed.
-    Fornitori = aggiungiDataset(new Dataset(this), false);
-    Fornitori->impostaSql(QStringLiteral("SELECT * FROM FORNITORI"));
-    Fornitori->impostaChiavi({"CODICE"});
-    Fornitori->impostaMaiuscole({"RAGIONESOCIALE"});
-    Fornitori->ordina("RAGIONESOCIALE");
-    ArticoliMisure = aggiungiDataset(new Dataset(this), false);
 
     creaElenco();
     creaDettagli();
@@ -133,6 +134,8 @@ TfrmAcquistiMis::TfrmAcquistiMis(QWidget* parent)
     connect(Righe, &Dataset::nuovaRiga, this, &TfrmAcquistiMis::RigheNewRecord);
     connect(Acquisti, &Dataset::dopoConferma, this, &TfrmAcquistiMis::dopoSalvataggio);
     connect(Righe, &Dataset::dopoConferma, this, &TfrmAcquistiMis::dopoSalvataggio);
+    // Purchases have no printouts of their own.
+    btnStampa()->hide();
     impostaInvioTraCampi(true);
 }
 
@@ -215,7 +218,9 @@ void TfrmAcquistiMis::creaDettagli()
     totali.last()->setFont(grande);
     totali.last()->setMinimumHeight(totali.last()->sizeHint().height());
     t.testo(2, 0, "NOTEBREVI", 0, 3);
-    salvaAllUscita(t.memo(3, 0, "NOTE", 3, QStringLiteral("Note estese")));
+    CampoMemo* noteEstese = t.memo(3, 0, "NOTE", 3, QStringLiteral("Note estese"));
+    noteEstese->setMaximumHeight(70);
+    salvaAllUscita(noteEstese);
     t.allunga(0, 1);
     t.allunga(1, 1);
     t.allunga(2, 1);

@@ -41,8 +41,8 @@ const char* const Archivio[] = {
     "INSERT INTO ARTICOLI (CODICE, DESCRIZIONE) VALUES (5, 'CINTURA')",
     "ALTER SEQUENCE GEN_ARTICOLI RESTART WITH 10",
     "ALTER SEQUENCE GEN_ARTICOLI_DETT RESTART WITH 10",
-    "INSERT INTO ACQUISTI_MIS (ANNO, DATA, CODICE, C_FORNITORE, DES_FORNITORE, NUMERODOCUMENTO)"
-    " VALUES (2004, '2004-02-10', 1, 1, 'TESSILE SRL', '12/A')",
+    "INSERT INTO ACQUISTI_MIS (ANNO, DATA, CODICE, C_FORNITORE, DES_FORNITORE, TIPODOCUMENTO, NUMERODOCUMENTO,"
+    " DATADOCUMENTO) VALUES (2004, '2004-02-10', 1, 1, 'TESSILE SRL', 'TP', '12/A', '2004-02-09')",
     "ALTER SEQUENCE GEN_ACQUISTI_MIS RESTART WITH 10",
 };
 
@@ -351,6 +351,7 @@ TEST_F(Acquisti, AsTheClerkMeetsIt)
     EXPECT_EQ(titoli(f->grigliaRighe()), (QStringList{"Articolo", "Misura", "Qtà"}));
     EXPECT_EQ(f->Acquisti->colonnaOrdine(), QStringLiteral("DATA"));
     EXPECT_TRUE(f->gruppoRighe()->isEnabled());
+    EXPECT_EQ(f->fornitore()->currentText(), QStringLiteral("TESSILE SRL")) << "read by its key";
 
     // A new purchase: its defaults, the focus on the document number; the lines wait for it to be saved.
     clicElenco(f->griglia());
@@ -409,6 +410,117 @@ TEST_F(Acquisti, AsTheClerkMeetsIt)
     EXPECT_EQ(leggi("SELECT COUNT(*) FROM ACQUISTI_MIS_DETT").toInt(), 0);
     EXPECT_EQ(giacenza(1, 1), 0);
     EXPECT_EQ(testo(f->Acquisti->valore("TOTALE")), "0,0000");
+}
+
+// As main() runs the program: the window from its menu, keys where the program leaves the focus, real boxes.
+TEST_F(Acquisti, APurchaseRecordedScannedAndCorrectedAsTheProgramRuns)
+{
+    comeMain([&] {
+        ASSERT_NO_FATAL_FAILURE(apri());
+        QAction* navigatore = m->azione("Magazzino +", "Acquisti");
+        ASSERT_TRUE(navigatore && navigatore->isEnabled());
+
+        // The purchase: its number, the supplier searched by name, saved.
+        clicElenco(f->griglia());
+        tasto(Qt::Key_F3);
+        ASSERT_EQ(QApplication::focusWidget(), campo(f, "NUMERODOCUMENTO"));
+        scrivi("5/c");
+        raggiungi(f->fornitore());
+        scrivi("TESS");
+        tasto(Qt::Key_Return);
+        EXPECT_EQ(f->Acquisti->valore("C_FORNITORE").toInt(), 1);
+        EXPECT_EQ(f->Acquisti->valore("DES_FORNITORE").toString(), QStringLiteral("TESSILE SRL"));
+        tasto(Qt::Key_F5);
+        ASSERT_EQ(f->Acquisti->stato(), Dataset::Stato::Consultazione) << box().testi().join('|').toStdString();
+        const int numero = f->Acquisti->valore("CODICE").toInt();
+
+        // A line scanned, its scanner's Enter, the quantity, then Enter through the boxes: leaving "Note" saves it.
+        tasto(Qt::Key_F3, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), f->inserimentoRapido()->eCodBarre);
+        scrivi("8001234567909");
+        tasto(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), campo(f, "QUANTITA", f->Righe));
+        scrivi("3");
+        for (int i = 0; i < 7; ++i)
+            tasto(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), campo(f, "NOTERIGHE", f->Righe));
+        tasto(Qt::Key_Return);
+        QTRY_COMPARE(f->Righe->stato(), Dataset::Stato::Consultazione);
+        // A second one scanned and saved at once.
+        tasto(Qt::Key_F3, Qt::ShiftModifier);
+        scrivi("8001234567893");
+        tasto(Qt::Key_F5, Qt::ShiftModifier);
+        ASSERT_EQ(f->Righe->stato(), Dataset::Stato::Consultazione) << box().testi().join('|').toStdString();
+        EXPECT_EQ(leggi("SELECT LIST(C_FORNITORE || ' ' || C_MISURA || ' ' || QUANTITA || ' ' || TOTALE, '|')"
+                        " FROM (SELECT * FROM ACQUISTI_MIS_DETT WHERE C_ACQUISTO = :N ORDER BY CODICE)",
+                        {{"N", numero}})
+                      .toString(),
+                  QStringLiteral("1 2 3.0000 39.6000|1 1 1.0000 12.0000"));
+        EXPECT_EQ(campo(f, "TOTALE", f->Acquisti)->text(), QStringLiteral("51,60"));
+        EXPECT_EQ(giacenza(1, 2), 3);
+
+        // The window is not closed with a line pending: the real box, answered by key.
+        tasto(Qt::Key_F3, Qt::ShiftModifier);
+        box().accoda(Qt::Key_Return);
+        EXPECT_FALSE(chiudi(f));
+        EXPECT_EQ(box().testi().last(),
+                  QStringLiteral("Per chiudere la finestra è necessario completare l'operazione in corso"));
+        tasto(Qt::Key_F6, Qt::ShiftModifier);
+
+        // The first line deleted after the real prompt: its stock goes back, the totals follow.
+        ASSERT_TRUE(f->Righe->posiziona("C_MISURA", 2));
+        clicElenco(f->grigliaRighe());
+        tasto(Qt::Key_F4, Qt::ShiftModifier);
+        box().accoda(Qt::Key_Return);
+        tasto(Qt::Key_F5, Qt::ShiftModifier);
+        EXPECT_EQ(box().testi().last(), QStringLiteral("Sei sicuro di voler cancellare la registrazione corrente?"));
+        ASSERT_EQ(f->Righe->stato(), Dataset::Stato::Consultazione);
+        EXPECT_EQ(giacenza(1, 2), 0);
+        EXPECT_EQ(campo(f, "TOTALE", f->Acquisti)->text(), QStringLiteral("12,00"));
+        EXPECT_TRUE(fuocoIn(f)) << "the keys still work after the box";
+    });
+}
+
+// Pictures of the list and of a purchase of three lines with its totals.
+TEST_F(Acquisti, Schermate)
+{
+    if (!schermateRichieste())
+        GTEST_SKIP() << "VELMORA_SCREENSHOTS not set";
+    esegui("INSERT INTO FORNITORI (CODICE, SIGLA, RAGIONESOCIALE) VALUES (2, 'MOD', 'MODA ITALIA SPA')");
+    for (const char* sql :
+         {"INSERT INTO ACQUISTI_MIS (ANNO, DATA, CODICE, C_FORNITORE, DES_FORNITORE, TIPODOCUMENTO, NUMERODOCUMENTO,"
+          " DATADOCUMENTO, NOTEBREVI) VALUES (2004, '2004-01-15', 2, 2, 'MODA ITALIA SPA', 'F', '118', '2004-01-14',"
+          " 'SALDI')",
+          "INSERT INTO ACQUISTI_MIS_DETT (ANNO, DATA, C_ACQUISTO, C_ARTICOLO, C_MISURA, DES_ARTICOLO, DES_MISURA,"
+          " QUANTITA, PREZZO, IMPONIBILE, ALIQUOTAIVA, IMPOSTA, TOTALE)"
+          " VALUES (2004, '2004-01-15', 2, 3, 1, 'ZAINO', 'XL', 5, 30, 150, 20, 30, 180)",
+          "INSERT INTO ACQUISTI_MIS (ANNO, DATA, CODICE, TIPODOCUMENTO, NUMERODOCUMENTO, DATADOCUMENTO)"
+          " VALUES (2004, '2004-03-02', 3, 'S', '2231', '2004-03-02')",
+          "INSERT INTO ACQUISTI_MIS_DETT (ANNO, DATA, C_ACQUISTO, C_ARTICOLO, C_MISURA, DES_ARTICOLO, DES_MISURA,"
+          " QUANTITA, PREZZO, IMPONIBILE, ALIQUOTAIVA, IMPOSTA, TOTALE)"
+          " VALUES (2004, '2004-03-02', 3, 4, 1, 'BORSA', 'L', 1, 40, 40, 20, 8, 48)"})
+        esegui(QString::fromLatin1(sql));
+    ASSERT_NO_FATAL_FAILURE(apri());
+    ASSERT_TRUE(f->Acquisti->posiziona("CODICE", 1));
+    f->parentWidget()->showMaximized();
+    for (const char* codice : {"8001234567893", "8001234567909", "8009999999991"}) {
+        ASSERT_NO_FATAL_FAILURE(nuovaRiga());
+        scrivi(QString::fromLatin1(codice));
+        tasto(Qt::Key_Return);
+        scrivi("2");
+        tasto(Qt::Key_F5, Qt::ShiftModifier);
+        ASSERT_EQ(f->Righe->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(nuovaRiga());
+    scrivi("8001234567909");
+    tasto(Qt::Key_Return);
+    scrivi("4");
+    ASSERT_NO_FATAL_FAILURE(digita("SCONTO1", "10"));
+    QTRY_COMPARE(riga("PREZZO"), QStringLiteral("12,0000"));
+    schermata(m, "acquisti-dettagli.png");
+    tasto(Qt::Key_F6, Qt::ShiftModifier);
+    clicPagina(f->pagine(), f->paginaElenco());
+    schermata(m, "acquisti-elenco.png");
 }
 
 } // namespace
