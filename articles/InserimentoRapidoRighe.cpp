@@ -39,11 +39,7 @@ const QString ArticoloSenzaMisure =
 InserimentoRapidoRighe::InserimentoRapidoRighe(FinestraDati* finestra, Dataset* misure, Dichiarazione dichiarazione)
     : QObject(finestra), m_finestra(finestra), m_misure(misure), m_d(std::move(dichiarazione))
 {
-    // The sellable sizes, searched as typed on the stored upper-case description through its index.
-    m_misure->impostaSql(QStringLiteral("SELECT * FROM ARTICOLI_MISURE"));
-    m_misure->impostaChiavi({"C_ARTICOLO", "C_ARTICOLO_DETT"});
-    m_misure->impostaMaiuscole({"DESCRIZIONE_MISURA"});
-    m_misure->ordina("DESCRIZIONE_MISURA");
+    dichiaraMisure(m_misure);
 
     m_pannello = new QWidget(finestra);
     m_pannello->setObjectName(QStringLiteral("pnlInserimentoRapido"));
@@ -118,6 +114,15 @@ InserimentoRapidoRighe::InserimentoRapidoRighe(FinestraDati* finestra, Dataset* 
             mostraMisura();
     });
     statoRighe();
+}
+
+void InserimentoRapidoRighe::dichiaraMisure(Dataset* misure)
+{
+    // The sellable sizes, searched as typed on the stored upper-case description through its index.
+    misure->impostaSql(QStringLiteral("SELECT * FROM ARTICOLI_MISURE"));
+    misure->impostaChiavi({"C_ARTICOLO", "C_ARTICOLO_DETT"});
+    misure->impostaMaiuscole({"DESCRIZIONE_MISURA"});
+    misure->ordina("DESCRIZIONE_MISURA");
 }
 
 bool InserimentoRapidoRighe::lineaAperta() const

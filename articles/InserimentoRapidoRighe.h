@@ -92,6 +92,8 @@ public:
     static void segnaleAcustico();
     [[nodiscard]] static int segnaliAcustici();
 
+    // The selector's list as the component declares it: ARTICOLI_MISURE by DESCRIZIONE_MISURA.
+    static void dichiaraMisure(Dataset* misure);
     // The statement that finds a size by its bar code (for checking its plan).
     [[nodiscard]] static QString sqlCodiceBarre();
 

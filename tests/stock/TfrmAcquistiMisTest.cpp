@@ -349,6 +349,12 @@ TEST_F(Acquisti, AsTheClerkMeetsIt)
                              "F7 : Aggiorna -- F8 : Ricerca -- Usare Maiuscolo per le registrazioni in basso"));
     EXPECT_EQ(titoli(f->griglia()), (QStringList{"N°", "Fornitore", "Data Doc.", "N° Doc.", "Totale", "Note"}));
     EXPECT_EQ(titoli(f->grigliaRighe()), (QStringList{"Articolo", "Misura", "Qtà"}));
+    const QStringList larghezze = f->griglia()->layout();
+    ASSERT_EQ(larghezze.size(), 6);
+    EXPECT_EQ(larghezze.first(), QStringLiteral("CODICE=WIDTH=64"));
+    EXPECT_EQ(larghezze.mid(2), (QStringList{"DATADOCUMENTO=WIDTH=79", "NUMERODOCUMENTO=WIDTH=63", "TOTALE=WIDTH=65",
+                                             "NOTEBREVI=WIDTH=85"}));
+    EXPECT_EQ(f->griglia()->horizontalHeader()->sectionResizeMode(1), QHeaderView::Stretch) << "the supplier stretches";
     EXPECT_EQ(f->Acquisti->colonnaOrdine(), QStringLiteral("DATA"));
     EXPECT_TRUE(f->gruppoRighe()->isEnabled());
     EXPECT_EQ(f->fornitore()->currentText(), QStringLiteral("TESSILE SRL")) << "read by its key";
@@ -372,6 +378,8 @@ TEST_F(Acquisti, AsTheClerkMeetsIt)
 
     // A line of a purchase without supplier has none; leaving "Note" saves it, the totals show.
     ASSERT_NO_FATAL_FAILURE(nuovaRiga());
+    EXPECT_FALSE(f->pnlMaster()->isEnabled()) << "the headers wait while a line is open";
+    EXPECT_FALSE(f->grigliaRighe()->isEnabled());
     scrivi("8001234567893");
     tasto(Qt::Key_Return);
     scrivi("4");
@@ -410,6 +418,26 @@ TEST_F(Acquisti, AsTheClerkMeetsIt)
     EXPECT_EQ(leggi("SELECT COUNT(*) FROM ACQUISTI_MIS_DETT").toInt(), 0);
     EXPECT_EQ(giacenza(1, 1), 0);
     EXPECT_EQ(testo(f->Acquisti->valore("TOTALE")), "0,0000");
+}
+
+TEST_F(Acquisti, CriteriaTypedOnTheLinesRestrictThePurchases)
+{
+    esegui("INSERT INTO ACQUISTI_MIS (ANNO, DATA, CODICE, NUMERODOCUMENTO) VALUES (2004, '2004-03-01', 2, '99')");
+    esegui("INSERT INTO ACQUISTI_MIS_DETT (ANNO, DATA, C_ACQUISTO, C_ARTICOLO, C_MISURA, QUANTITA)"
+           " VALUES (2004, '2004-02-10', 1, 1, 1, 5)");
+    esegui("INSERT INTO ACQUISTI_MIS_DETT (ANNO, DATA, C_ACQUISTO, C_ARTICOLO, C_MISURA, QUANTITA)"
+           " VALUES (2004, '2004-03-01', 2, 1, 2, 7)");
+    ASSERT_NO_FATAL_FAILURE(apri());
+    EXPECT_EQ(colonnaElenco(f->griglia(), 0), (QStringList{"1", "2"}));
+    clicElenco(f->griglia());
+    tasto(Qt::Key_F8);
+    ASSERT_EQ(f->Acquisti->stato(), Dataset::Stato::Ricerca);
+    EXPECT_EQ(f->pagine()->currentWidget(), f->paginaDettagli());
+    ASSERT_NO_FATAL_FAILURE(digita("QUANTITA", "7"));
+    tasto(Qt::Key_Return);
+    ASSERT_EQ(f->Acquisti->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
+    EXPECT_EQ(colonnaElenco(f->griglia(), 0), QStringList{"2"});
+    EXPECT_EQ(f->Righe->righeCaricate(), 1);
 }
 
 // As main() runs the program: the window from its menu, keys where the program leaves the focus, real boxes.
