@@ -243,7 +243,11 @@ void InserimentoRapidoRighe::zoom()
     if (!lineaAperta())
         return;
     QStringList richieste = m_d.richieste;
-    if (SelezioneArticoli::seleziona(m_finestra, richieste)) {
+    // The list opens on the line's article, when it has one.
+    QStringList posizione;
+    if (const db::Value articolo = m_d.righe->valore(m_d.colonnaArticolo); !articolo.isNull())
+        posizione << QStringLiteral("CODICE=%1").arg(articolo.toString());
+    if (SelezioneArticoli::seleziona(m_finestra, richieste, posizione)) {
         SelezioneArticoli::scrivi(m_d.righe, richieste);
         mostraMisura();
         if (m_d.selezioneConCopia)

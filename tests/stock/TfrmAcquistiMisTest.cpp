@@ -114,11 +114,15 @@ protected:
     // The selection window answering `risposta` when the button is clicked.
     void selezioneRisponde(const QStringList& risposta)
     {
-        SelezioneArticoli::impostaSostituto([risposta](QStringList& richieste, const QStringList&) {
+        SelezioneArticoli::impostaSostituto([this, risposta](QStringList& richieste, const QStringList& posizione) {
+            richiesteViste = richieste;
+            posizioneVista = posizione;
             richieste = risposta;
             return !risposta.isEmpty();
         });
     }
+    QStringList richiesteViste;
+    QStringList posizioneVista;
 
     TfrmAcquistiMis* f = nullptr;
 };
@@ -232,6 +236,7 @@ TEST_F(Acquisti, ABarCodeIsLookedUpAtThirteenCharactersOnly)
         tasto(Qt::Key_F6, Qt::ShiftModifier);
         EXPECT_TRUE(r->eCodBarre->text().isEmpty()) << "emptied at every change of the line's state";
         EXPECT_FALSE(r->selettoreDavanti());
+        EXPECT_FALSE(r->btnZoomArticolo->isEnabled()) << "the selection acts on an open line only";
     }
     EXPECT_TRUE(messaggi().isEmpty()) << messaggi().toStdString();
 }
@@ -309,6 +314,11 @@ TEST_F(Acquisti, TheSelectorKeepsDiscountsTheSelectionBringsThemAndAnEditedLineK
     selezioneRisponde({"C_ARTICOLO=1", "C_MISURA=1", "DES_ARTICOLO=MAGLIA LANA", "DES_MISURA=S", "PREZZO=10",
                        "SCONTO1=50", "SCONTO2=0", "SCONTO3=0", "SPESETRASPORTO=3", "ALIQUOTAIVA=20"});
     clic(r->btnZoomArticolo);
+    EXPECT_EQ(richiesteViste,
+              (QStringList{"C_ARTICOLO=ARTICOLI.CODICE", "C_MISURA=CODICE", "DES_ARTICOLO=ARTICOLI.DESCRIZIONE",
+                           "DES_MISURA=MISURA", "PREZZO=PREZZOACQUISTO", "SCONTO1=SCONTO1", "SCONTO2=SCONTO2",
+                           "SCONTO3=SCONTO3", "SPESETRASPORTO=SPESETRASPORTO", "ALIQUOTAIVA=PERC_IVA"}));
+    EXPECT_TRUE(posizioneVista.isEmpty()) << "a line without article";
     EXPECT_EQ(f->Righe->valore("SCONTO1").toDouble(), 50.0);
     EXPECT_EQ(riga("SPESETRASPORTO"), "3,0000");
     EXPECT_EQ(riga("IMPONIBILE"), "8,0000");
