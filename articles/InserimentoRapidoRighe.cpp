@@ -69,9 +69,9 @@ InserimentoRapidoRighe::InserimentoRapidoRighe(FinestraDati* finestra, Dataset* 
     campi.allunga(0, 1);
     m_pila->addWidget(caselle);
 
-    LUArticoliMisure = new CampoLookup(m_misure, {{m_d.colonnaArticolo, "C_ARTICOLO"}, {m_d.colonnaMisura, "C_ARTICOLO_DETT"}},
-                                       QStringLiteral("DESCRIZIONE_MISURA"),
-                                       {{"DESCRIZIONE_MISURA", QStringLiteral("Articolo e misura"), 0}}, m_pila);
+    LUArticoliMisure = new CampoLookup(
+        m_misure, {{m_d.colonnaArticolo, "C_ARTICOLO"}, {m_d.colonnaMisura, "C_ARTICOLO_DETT"}},
+        QStringLiteral("DESCRIZIONE_MISURA"), {{"DESCRIZIONE_MISURA", QStringLiteral("Articolo e misura"), 0}}, m_pila);
     LUArticoliMisure->setObjectName(QStringLiteral("LUArticoliMisure"));
     LUArticoliMisure->impostaGrande(true);
     // A size made in the articles window meanwhile is listed at the next drop-down; the flag is everybody's.

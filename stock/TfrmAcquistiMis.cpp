@@ -26,15 +26,14 @@
 
 namespace {
 
-const QStringList ColonneAcquisto = {"ANNO",          "DATA",          "CODICE",     "C_FORNITORE", "DES_FORNITORE",
-                                     "TIPODOCUMENTO", "NUMERODOCUMENTO", "DATADOCUMENTO", "IMPONIBILE", "SCONTO",
-                                     "SPESE",         "IMPOSTA",       "TOTALE",     "NOTEBREVI",   "C_CAUSALE",
-                                     "C_MOV_MAG"};
+const QStringList ColonneAcquisto = {"ANNO",          "DATA",          "CODICE",          "C_FORNITORE",
+                                     "DES_FORNITORE", "TIPODOCUMENTO", "NUMERODOCUMENTO", "DATADOCUMENTO",
+                                     "IMPONIBILE",    "SCONTO",        "SPESE",           "IMPOSTA",
+                                     "TOTALE",        "NOTEBREVI",     "C_CAUSALE",       "C_MOV_MAG"};
 
-const QStringList ColonneRiga = {"C_ARTICOLO", "C_MISURA",   "DES_ARTICOLO",   "DES_MISURA", "QUANTITA",
-                                 "PREZZO",     "SCONTO1",    "SCONTO2",        "SCONTO3",    "SPESETRASPORTO",
-                                 "TOTSCONTO",  "IMPONIBILE", "ALIQUOTAIVA",    "IMPOSTA",    "TOTALE",
-                                 "NOTERIGHE"};
+const QStringList ColonneRiga = {"C_ARTICOLO",  "C_MISURA", "DES_ARTICOLO", "DES_MISURA",     "QUANTITA",  "PREZZO",
+                                 "SCONTO1",     "SCONTO2",  "SCONTO3",      "SPESETRASPORTO", "TOTSCONTO", "IMPONIBILE",
+                                 "ALIQUOTAIVA", "IMPOSTA",  "TOTALE",       "NOTERIGHE"};
 
 const QStringList TotaliTestata = {"IMPONIBILE", "SCONTO", "SPESE", "IMPOSTA", "TOTALE"};
 
@@ -125,7 +124,6 @@ TfrmAcquistiMis::TfrmAcquistiMis(QWidget* parent)
                       {"NOTERIGHE", "Note"}});
     Righe->ordina("CODICE");
 
-
     creaElenco();
     creaDettagli();
     creaNumeroData();
@@ -154,8 +152,7 @@ void TfrmAcquistiMis::creaElenco()
 void TfrmAcquistiMis::creaNumeroData()
 {
     auto* barra = qobject_cast<QHBoxLayout*>(pnlMaster()->layout());
-    for (const auto& [colonna, testo, larghezza] :
-         {std::tuple{"CODICE", "N°", 70}, std::tuple{"DATA", "Data", 90}}) {
+    for (const auto& [colonna, testo, larghezza] : {std::tuple{"CODICE", "N°", 70}, std::tuple{"DATA", "Data", 90}}) {
         auto* etichetta = new QLabel(QString::fromUtf8(testo), pnlMaster());
         auto* campo = new CampoTesto(Acquisti, QString::fromLatin1(colonna), pnlMaster());
         campo->setObjectName(QString::fromLatin1(colonna));
@@ -186,9 +183,10 @@ void TfrmAcquistiMis::creaDettagli()
              {{QStringLiteral("Fattura"), db::Value("F")},
               {QStringLiteral("Scontrino"), db::Value("S")},
               {QStringLiteral("DDT"), db::Value("TP")}});
-    m_fornitore = t.lookup(1, 0, Fornitori, {{"C_FORNITORE", "CODICE"}}, "RAGIONESOCIALE",
-                           {{"SIGLA", QStringLiteral("Sigla"), 100}, {"RAGIONESOCIALE", QStringLiteral("Ragione Sociale"), 0}},
-                           3, QStringLiteral("Fornitore"));
+    m_fornitore =
+        t.lookup(1, 0, Fornitori, {{"C_FORNITORE", "CODICE"}}, "RAGIONESOCIALE",
+                 {{"SIGLA", QStringLiteral("Sigla"), 100}, {"RAGIONESOCIALE", QStringLiteral("Ragione Sociale"), 0}}, 3,
+                 QStringLiteral("Fornitore"));
     m_fornitore->impostaGrande(true);
     m_fornitore->impostaRilettura(CampoLookup::Rilettura::SeSegnalato, [] {
         Sessione* s = Sessione::corrente();
@@ -301,13 +299,19 @@ void TfrmAcquistiMis::creaRighe(QWidget* pagina)
     InserimentoRapidoRighe::Dichiarazione d;
     d.righe = Righe;
     d.azioni = m_azioniRighe;
-    d.copia = {{"C_ARTICOLO", "C_ARTICOLO"},    {"C_MISURA", "C_ARTICOLO_DETT"}, {"DES_ARTICOLO", "DESCRIZIONE"},
-               {"DES_MISURA", "MISURA"},        {"PREZZO", "PREZZOACQUISTO"},    {"ALIQUOTAIVA", "PERC_IVA"}};
+    d.copia = {{"C_ARTICOLO", "C_ARTICOLO"}, {"C_MISURA", "C_ARTICOLO_DETT"}, {"DES_ARTICOLO", "DESCRIZIONE"},
+               {"DES_MISURA", "MISURA"},     {"PREZZO", "PREZZOACQUISTO"},    {"ALIQUOTAIVA", "PERC_IVA"}};
     d.ricalcola = [this] { ricalcolaRiga(); };
     d.campoDopoCodice = quantita;
-    d.richieste = {"C_ARTICOLO=ARTICOLI.CODICE",  "C_MISURA=CODICE",         "DES_ARTICOLO=ARTICOLI.DESCRIZIONE",
-                   "DES_MISURA=MISURA",           "PREZZO=PREZZOACQUISTO",   "SCONTO1=SCONTO1",
-                   "SCONTO2=SCONTO2",             "SCONTO3=SCONTO3",         "SPESETRASPORTO=SPESETRASPORTO",
+    d.richieste = {"C_ARTICOLO=ARTICOLI.CODICE",
+                   "C_MISURA=CODICE",
+                   "DES_ARTICOLO=ARTICOLI.DESCRIZIONE",
+                   "DES_MISURA=MISURA",
+                   "PREZZO=PREZZOACQUISTO",
+                   "SCONTO1=SCONTO1",
+                   "SCONTO2=SCONTO2",
+                   "SCONTO3=SCONTO3",
+                   "SPESETRASPORTO=SPESETRASPORTO",
                    "ALIQUOTAIVA=PERC_IVA"};
     m_rapido = new InserimentoRapidoRighe(this, ArticoliMisure, d);
     colonna->addWidget(m_rapido->pannello());
@@ -317,8 +321,16 @@ void TfrmAcquistiMis::creaRighe(QWidget* pagina)
     corpo->addLayout(area, 1);
 
     // Line entry order, as a scanner and a clerk go through it.
-    QWidget* ordine[] = {m_rapido->eCodBarre, m_rapido->LUArticoliMisure, quantita, prezzo, sconto1, sconto2,
-                         sconto3, trasporto, iva, note};
+    QWidget* ordine[] = {m_rapido->eCodBarre,
+                         m_rapido->LUArticoliMisure,
+                         quantita,
+                         prezzo,
+                         sconto1,
+                         sconto2,
+                         sconto3,
+                         trasporto,
+                         iva,
+                         note};
     for (size_t i = 0; i + 1 < std::size(ordine); ++i)
         QWidget::setTabOrder(ordine[i], ordine[i + 1]);
 
@@ -334,7 +346,9 @@ void TfrmAcquistiMis::creaRighe(QWidget* pagina)
 
     m_azioniRighe->impostaControlloPrimaDiConfermare([this] { return controllaRiga(); });
     // The list of lines is used only while they browse.
-    const auto grigliaAttiva = [this](Dataset::Stato s) { m_grigliaRighe->setEnabled(s == Dataset::Stato::Consultazione); };
+    const auto grigliaAttiva = [this](Dataset::Stato s) {
+        m_grigliaRighe->setEnabled(s == Dataset::Stato::Consultazione);
+    };
     grigliaAttiva(Dataset::Stato::Inattivo);
     connect(Righe, &Dataset::statoCambiato, this, grigliaAttiva);
     // A scanner's Enter after its code leaves the focus where the code put it.
@@ -370,7 +384,7 @@ void TfrmAcquistiMis::dopoSalvataggio()
 
 bool TfrmAcquistiMis::controllaRiga()
 {
-    m_rapido->completaCopia();
+    // The size's copy still waiting runs first, then the pair is checked.
     if (!m_rapido->primaDiConfermare())
         return false;
     // A blank box would be stored empty beside totals of the value it held before: it is asked for instead.

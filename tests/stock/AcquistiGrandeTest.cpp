@@ -1,5 +1,3 @@
-#include "TfrmAcquistiMis.h"
-
 #include "AzioniDataset.h"
 #include "CampoLookup.h"
 #include "Dataset.h"
@@ -8,6 +6,7 @@
 #include "ProvaFinestre.h"
 #include "ServiziArticoli.h"
 #include "Statement.h"
+#include "TfrmAcquistiMis.h"
 
 #include <QLineEdit>
 #include <QTabWidget>

@@ -137,13 +137,29 @@ TEST_F(Acquisti, TheLineIsRecomputedAsTypedInFixedPointHalvesToEven)
         QString totSconto, imponibile, imposta, totale;
     } casi[] = {
         {"three at 10,00 less 10 % and 5 %, 2,00 transport, VAT 20",
-         {{"QUANTITA", "3"}, {"PREZZO", "10,00"}, {"SCONTO1", "10"}, {"SCONTO2", "5"}, {"SCONTO3", "0"},
-          {"SPESETRASPORTO", "2,00"}, {"ALIQUOTAIVA", "20"}},
-         "4,3500", "27,6500", "5,5300", "33,1800"},
+         {{"QUANTITA", "3"},
+          {"PREZZO", "10,00"},
+          {"SCONTO1", "10"},
+          {"SCONTO2", "5"},
+          {"SCONTO3", "0"},
+          {"SPESETRASPORTO", "2,00"},
+          {"ALIQUOTAIVA", "20"}},
+         "4,3500",
+         "27,6500",
+         "5,5300",
+         "33,1800"},
         {"half a piece gives half the price",
-         {{"QUANTITA", "0,5"}, {"PREZZO", "10,00"}}, "0,0000", "5,0000", "0,0000", "5,0000"},
+         {{"QUANTITA", "0,5"}, {"PREZZO", "10,00"}},
+         "0,0000",
+         "5,0000",
+         "0,0000",
+         "5,0000"},
         {"the discount is taken from the exact gross, not the rounded one",
-         {{"QUANTITA", "0,5"}, {"PREZZO", "0,3333"}, {"SCONTO1", "10"}}, "0,0168", "0,1499", "0,0000", "0,1499"},
+         {{"QUANTITA", "0,5"}, {"PREZZO", "0,3333"}, {"SCONTO1", "10"}},
+         "0,0168",
+         "0,1499",
+         "0,0000",
+         "0,1499"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
@@ -192,16 +208,14 @@ TEST_F(Acquisti, ABarCodeIsLookedUpAtThirteenCharactersOnly)
     const struct
     {
         const char* codice;
-        bool letto;     // a query ran
-        int articolo;   // 0: no size found, a beep
+        bool letto;   // a query ran
+        int articolo; // 0: no size found, a beep
         int misura;
         const char* desMisura;
     } casi[] = {
-        {"800123456789", false, 0, 0, ""},
-        {"80012345678930", false, 0, 0, ""}, // pasted whole: typed, its first 13 characters would be looked up
-        {"8001234567916", true, 0, 0, ""},
-        {"8001234567909", true, 1, 2, "M"},
-        {"8009999999991", true, 4, 1, "L"},
+        {"800123456789", false, 0, 0, ""}, {"80012345678930", false, 0, 0, ""}, // pasted whole: typed, its first 13
+                                                                                // characters would be looked up
+        {"8001234567916", true, 0, 0, ""}, {"8001234567909", true, 1, 2, "M"},  {"8009999999991", true, 4, 1, "L"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.codice);
@@ -277,8 +291,9 @@ TEST_F(Acquisti, NoSaveLosesTheScannedSizeAndNoCancelledSizeReachesTheNextLine)
 
     // An article without sizes, as the selection answers it (its own code as the size): said plainly, nothing saved.
     ASSERT_NO_FATAL_FAILURE(nuovaRiga());
-    selezioneRisponde({"C_ARTICOLO=5", "C_MISURA=5", "DES_ARTICOLO=CINTURA", "DES_MISURA=" + SelezioneArticoli::MarcatoreNullo,
-                       "PREZZO=0", "SCONTO1=0", "SCONTO2=0", "SCONTO3=0", "SPESETRASPORTO=0", "ALIQUOTAIVA=20"});
+    selezioneRisponde({"C_ARTICOLO=5", "C_MISURA=5", "DES_ARTICOLO=CINTURA",
+                       "DES_MISURA=" + SelezioneArticoli::MarcatoreNullo, "PREZZO=0", "SCONTO1=0", "SCONTO2=0",
+                       "SCONTO3=0", "SPESETRASPORTO=0", "ALIQUOTAIVA=20"});
     clic(r->btnZoomArticolo);
     Messaggi::azzera();
     tasto(Qt::Key_F5, Qt::ShiftModifier);
