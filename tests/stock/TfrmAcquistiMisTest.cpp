@@ -399,6 +399,7 @@ TEST_F(Acquisti, AsTheClerkMeetsIt)
     ASSERT_EQ(f->Acquisti->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
     EXPECT_EQ(f->Acquisti->valore("NUMERODOCUMENTO").toString(), QStringLiteral("77/B"));
     EXPECT_TRUE(f->gruppoRighe()->isEnabled());
+    EXPECT_FALSE(f->Acquisti->valore("C_MOV_MAG").isNull()) << "the movement the database made, read back";
     const int numero = f->Acquisti->valore("CODICE").toInt();
 
     // A line of a purchase without supplier has none; leaving "Note" saves it, the totals show.
@@ -419,6 +420,9 @@ TEST_F(Acquisti, AsTheClerkMeetsIt)
                   .toString(),
               QStringLiteral("0 4.0000 PRIMA 48.0000"));
     EXPECT_EQ(f->Acquisti->valore("CODICE").toInt(), numero) << "the same purchase, read back";
+    EXPECT_EQ(leggi("SELECT C_MOVMAG FROM ACQUISTI_MIS_DETT WHERE C_ACQUISTO = :N", {{"N", numero}}),
+              f->Acquisti->valore("C_MOV_MAG"))
+        << "the line carries the header's movement";
     EXPECT_EQ(testo(f->Acquisti->valore("TOTALE")), "48,0000");
     EXPECT_EQ(giacenza(1, 1), 4);
     // F6 in "Note" cancels without saving.
@@ -463,6 +467,15 @@ TEST_F(Acquisti, CriteriaTypedOnTheLinesRestrictThePurchases)
     ASSERT_EQ(f->Acquisti->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
     EXPECT_EQ(colonnaElenco(f->griglia(), 0), QStringList{"2"});
     EXPECT_EQ(f->Righe->righeCaricate(), 1);
+    EXPECT_TRUE(f->gruppoRighe()->isEnabled());
+
+    // A search finding no purchase leaves no lines to touch.
+    tasto(Qt::Key_F8);
+    ASSERT_NO_FATAL_FAILURE(digita("QUANTITA", "999"));
+    tasto(Qt::Key_Return);
+    ASSERT_EQ(f->Acquisti->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
+    EXPECT_TRUE(f->Acquisti->vuoto());
+    EXPECT_FALSE(f->gruppoRighe()->isEnabled());
 }
 
 // As main() runs the program: the window from its menu, keys where the program leaves the focus, real boxes.
