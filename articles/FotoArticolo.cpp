@@ -1,5 +1,7 @@
 #include "FotoArticolo.h"
 
+#include "Sessione.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
@@ -8,9 +10,10 @@
 void mostraFotoArticolo(QLabel* foto, const QString& percorso)
 {
     foto->clear();
-    if (percorso.isEmpty() || !QFileInfo(percorso).isFile())
+    const QString file = Sessione::percorsoFile(percorso);
+    if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
-    QImageReader lettore(percorso);
+    QImageReader lettore(file);
     const QImage immagine = lettore.read();
     if (!immagine.isNull())
         foto->setPixmap(QPixmap::fromImage(immagine));

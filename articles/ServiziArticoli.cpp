@@ -1,6 +1,7 @@
 #include "ServiziArticoli.h"
 
 #include "Dataset.h"
+#include "PiantaMagazzino.h"
 #include "RoutineComuni.h"
 #include "Statement.h"
 #include "Transaction.h"
@@ -182,4 +183,36 @@ std::optional<db::Row> ServiziArticoli::informazioniPerDescrizione(const QString
                        "ORDER BY AM.C_ARTICOLO_DETT%1")
             .arg(indietro ? QStringLiteral(" DESC") : QString()),
         {{QStringLiteral("D"), *descrizione}});
+}
+
+QList<QPair<int, int>> ServiziArticoli::coppieMagazzinoScaffale(const IstruzioneDati& righe)
+{
+    QList<QPair<int, int>> out;
+    db::Statement st(m_tx, righe.sql);
+    for (const auto& [nome, valore] : righe.parametri)
+        st.bind(nome, valore);
+    st.execute();
+    while (st.next())
+        out.append({st.value(QStringLiteral("C_MAGAZZINO")).toInt(), st.value(QStringLiteral("C_SCAFFALE")).toInt()});
+    return out;
+}
+
+std::optional<QPair<QString, QString>> ServiziArticoli::magazzino(int codice)
+{
+    const auto r = m_tx.selectOne(QStringLiteral("SELECT DESCRIZIONE, PERCORSOIMMAGINE FROM MAGAZZINI WHERE CODICE = :C"),
+                                  {{QStringLiteral("C"), codice}});
+    if (!r)
+        return std::nullopt;
+    return QPair<QString, QString>{r->value(0).toString(), r->value(1).toString()};
+}
+
+QList<ScaffalePianta> ServiziArticoli::scaffali(int magazzino)
+{
+    QList<ScaffalePianta> out;
+    for (const db::Row& r : m_tx.select(QStringLiteral("SELECT CODICE, DESCRIZIONE, SINISTRA, ALTO, DESTRA, BASSO "
+                                                       "FROM SCAFFALI WHERE C_MAGAZZINO = :M ORDER BY CODICE"),
+                                        {{QStringLiteral("M"), magazzino}}))
+        out.append({magazzino, r.value(0).toInt(), r.value(1).toString(), r.value(2).toDouble(),
+                    r.value(3).toDouble(), r.value(4).toDouble(), r.value(5).toDouble()});
+    return out;
 }

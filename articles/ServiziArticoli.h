@@ -3,9 +3,12 @@
 #include "Row.h"
 #include "Value.h"
 
+#include <QList>
+#include <QPair>
 #include <optional>
 
 struct IstruzioneDati;
+struct ScaffalePianta;
 
 #include <QString>
 
@@ -52,6 +55,13 @@ public:
     [[nodiscard]] std::optional<db::Row> informazioniPerCodiceBarre(const QString& testo);
     // The same by description with size (DESCRIZIONE_MISURA, then the size's code).
     [[nodiscard]] std::optional<db::Row> informazioniPerDescrizione(const QString& testo);
+
+    // The warehouse and shelf pairs of a statement's rows (C_MAGAZZINO, C_SCAFFALE), in its order; a null code is 0.
+    [[nodiscard]] QList<QPair<int, int>> coppieMagazzinoScaffale(const IstruzioneDati& righe);
+    // A warehouse's name and plan picture; nothing when there is no such warehouse.
+    [[nodiscard]] std::optional<QPair<QString, QString>> magazzino(int codice);
+    // The shelves of a warehouse, by their code.
+    [[nodiscard]] QList<ScaffalePianta> scaffali(int magazzino);
 
     // A bar code passes when its first twelve characters, if any, followed by their check digit give it back.
     [[nodiscard]] static bool codiceBarreValido(const QString& codice);

@@ -11,6 +11,8 @@
 #include "Dataset.h"
 #include "DbError.h"
 #include "FotoArticolo.h"
+#include "IstruzioneSelect.h"
+#include "TfrmMappaMagazzino.h"
 #include "DialoghiFile.h"
 #include "GrigliaDati.h"
 #include "Icone.h"
@@ -251,10 +253,7 @@ TfrmArticoli::TfrmArticoli(QWidget* parent)
         QStringLiteral("SELECT * FROM VIS_MOVIMENTI_ARTICOLO(:ANNO, :C_ARTICOLO, '01/01/1990', CURRENT_DATE)"));
     Movimenti->impostaChiavi({"CODICE_OUT", "C_MISURA_OUT", "DATA_OUT"});
     Movimenti->legaParametro(":C_ARTICOLO", Articoli, "CODICE");
-    if (Sessione* s = Sessione::corrente())
-        Movimenti->legaParametro(":ANNO", &s->Anni(), "ANNO");
-    else
-        Movimenti->impostaParametro(":ANNO", db::Value());
+    Sessione::legaAnnoEsercizio(Movimenti);
     Movimenti->ordina("DATA_OUT");
 
     GrigliaDati* elenco = creaGriglia({{"ATTIVO", QStringLiteral("Attivo"), 47},
@@ -405,12 +404,14 @@ void TfrmArticoli::creaDettagli()
                                                descrizioni, 1, QStringLiteral("Magazzino")));
     registra(m.lookup(3, 1, Scaffali, {{"C_MAGAZZINO", "C_MAGAZZINO"}, {"C_SCAFFALE", "CODICE"}}, "DESCRIZIONE",
                       descrizioni, 1, QStringLiteral("Scaffale")));
-    // The map of the warehouses comes with its own window; until then the button stays disabled.
-    auto* mappa = new QToolButton(testata);
-    mappa->setObjectName(QStringLiteral("btnMappaScaffale"));
-    mappa->setText(QStringLiteral("..."));
-    mappa->setEnabled(false);
-    g->addWidget(mappa, 3, 5, Qt::AlignLeft);
+    // The shelf picked on the warehouses' maps, while the article is edited.
+    m_btnMappaScaffale = new QToolButton(testata);
+    m_btnMappaScaffale->setObjectName(QStringLiteral("btnMappaScaffale"));
+    m_btnMappaScaffale->setText(QStringLiteral("..."));
+    m_btnMappaScaffale->setToolTip(QStringLiteral("Sceglie lo scaffale sulla mappa del magazzino"));
+    m_btnMappaScaffale->setEnabled(false);
+    g->addWidget(m_btnMappaScaffale, 3, 5, Qt::AlignLeft);
+    connect(m_btnMappaScaffale, &QToolButton::clicked, this, &TfrmArticoli::scegliScaffaleSullaMappa);
 
     // The shelf's level: none, or 1 to 9.
     QList<QPair<QString, db::Value>> ripiani{{QString(), db::Value()}};
@@ -716,8 +717,9 @@ void TfrmArticoli::creaBarraStrumenti()
     m_btnMappaMagazzino = pulsante(QStringLiteral("btnMappaMagazzino"), style()->standardIcon(QStyle::SP_DirHomeIcon),
                                    QStringLiteral("Mostra la posizione degli articoli all'interno dei magazzini"));
     auto* mappa = new QMenu(m_btnMappaMagazzino);
-    mappa->addAction(QStringLiteral("Singolo"))->setEnabled(false);
-    mappa->addAction(QStringLiteral("Tutti"))->setEnabled(false);
+    connect(mappa->addAction(QStringLiteral("Singolo")), &QAction::triggered, this, [this] { mostraMappa(true); });
+    connect(mappa->addAction(QStringLiteral("Tutti")), &QAction::triggered, this, [this] { mostraMappa(false); });
+    connect(m_btnMappaMagazzino, &QToolButton::clicked, this, [this] { mostraMappa(false); });
     m_btnMappaMagazzino->setMenu(mappa);
     m_btnMappaMagazzino->setPopupMode(QToolButton::MenuButtonPopup);
     m_btnPivot = pulsante(QStringLiteral("btnPivot"), style()->standardIcon(QStyle::SP_FileDialogContentsView),
@@ -994,9 +996,48 @@ void TfrmArticoli::statoArticoli()
         m_modificaManuale->setChecked(false);
     m_btnPercorso->setEnabled(s == Dataset::Stato::Modifica || s == Dataset::Stato::Inserimento);
     m_btnPrezziNascosti->setEnabled(s == Dataset::Stato::Consultazione);
+    m_btnMappaMagazzino->setEnabled(s == Dataset::Stato::Consultazione);
+    m_btnMappaScaffale->setEnabled(s == Dataset::Stato::Modifica || s == Dataset::Stato::Inserimento);
     aggiornaTastiMisure();
     caricaFoto();
     m_siglaCorrente->setText(Articoli->valore("SIGLA").toString());
+}
+
+void TfrmArticoli::mostraMappa(bool singolo)
+{
+    if (Articoli->stato() != Dataset::Stato::Consultazione)
+        return;
+    // The warehouse and shelf pairs of the listed articles (of the current one only for "Singolo"), grouped.
+    IstruzioneDati elenco = Articoli->istruzione();
+    if (singolo) {
+        IstruzioneSelect soloQuesto(elenco.sql);
+        soloQuesto.aggiungiCondizione(QStringLiteral("%1 = :MAPPA_ARTICOLO").arg(soloQuesto.espressioneQualificata("CODICE")));
+        elenco.sql = soloQuesto.testo();
+        elenco.parametri.push_back({QStringLiteral("MAPPA_ARTICOLO"), Articoli->valore("CODICE")});
+    }
+    elenco.sql = QStringLiteral("SELECT C_MAGAZZINO, C_SCAFFALE FROM (%1) GROUP BY C_MAGAZZINO, C_SCAFFALE "
+                                "ORDER BY C_MAGAZZINO, C_SCAFFALE")
+                     .arg(elenco.sql);
+    TfrmMappaMagazzino mappa(this);
+    mappa.MostraMappa(elenco);
+}
+
+void TfrmArticoli::scegliScaffaleSullaMappa()
+{
+    if (Articoli->stato() != Dataset::Stato::Modifica && Articoli->stato() != Dataset::Stato::Inserimento)
+        return;
+    IstruzioneDati scaffali;
+    scaffali.sql = QStringLiteral("SELECT C_MAGAZZINO,CODICE AS C_SCAFFALE FROM SCAFFALI ORDER BY C_MAGAZZINO, CODICE");
+    TfrmMappaMagazzino mappa(this);
+    if (!mappa.MostraMappa(scaffali))
+        return;
+    // Nothing chosen leaves both as they were: no warehouse 0 to fail the save later.
+    if (mappa.MagazzinoScelto <= 0 || mappa.ScaffaleScelto <= 0)
+        return;
+    Articoli->impostaValore("C_MAGAZZINO", mappa.MagazzinoScelto);
+    // The shelves' drop-down lists the chosen warehouse's before the shelf is written, so it shows its name.
+    Scaffali->riapri();
+    Articoli->impostaValore("C_SCAFFALE", mappa.ScaffaleScelto);
 }
 
 void TfrmArticoli::modificaManuale(bool giu)

@@ -53,6 +53,11 @@ public:
     [[nodiscard]] QToolButton* btnCodBarre() const { return m_btnCodBarre; }
     [[nodiscard]] QToolButton* btnPrezziNascosti() const { return m_btnPrezziNascosti; }
     [[nodiscard]] QToolButton* btnMappaMagazzino() const { return m_btnMappaMagazzino; }
+    [[nodiscard]] QToolButton* btnMappaScaffale() const { return m_btnMappaScaffale; }
+    // The map of the warehouses holding the listed articles (`singolo`: the current one's).
+    void mostraMappa(bool singolo);
+    // The article's shelf picked on the map.
+    void scegliScaffaleSullaMappa();
     [[nodiscard]] QToolButton* btnPivot() const { return m_btnPivot; }
     [[nodiscard]] QLineEdit* siglaCorrente() const { return m_siglaCorrente; }
     [[nodiscard]] QWidget* paginaContabilita() const { return m_paginaContabilita; }
@@ -150,6 +155,7 @@ private:
     QToolButton* m_modificaManuale = nullptr;
     QToolButton* m_btnCodBarre = nullptr;
     QToolButton* m_btnPrezziNascosti = nullptr;
+    QToolButton* m_btnMappaScaffale = nullptr;
     QToolButton* m_btnMappaMagazzino = nullptr;
     QToolButton* m_btnPivot = nullptr;
     QLineEdit* m_siglaCorrente = nullptr;

@@ -6,6 +6,7 @@
 #include "Messaggi.h"
 #include "ServiziArticoli.h"
 #include "Sessione.h"
+#include "TestoMaiuscolo.h"
 #include "Transaction.h"
 
 #include <QApplication>
@@ -31,14 +32,7 @@ QLineEdit* casellaRicerca(QWidget* parent, const char* nome)
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(nome));
     e->setStyleSheet(QStringLiteral("QLineEdit { background-color: aqua; }"));
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& testo) {
-        const QString alto = testo.toUpper();
-        if (alto == testo)
-            return;
-        const int cursore = e->cursorPosition();
-        e->setText(alto);
-        e->setCursorPosition(cursore);
-    });
+    maiuscoloMentreSiScrive(e);
     return e;
 }
 

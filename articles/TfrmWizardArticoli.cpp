@@ -8,6 +8,7 @@
 #include "RoutineComuni.h"
 #include "Sessione.h"
 #include "Statement.h"
+#include "TestoMaiuscolo.h"
 #include "Transaction.h"
 #include "UscitaCampo.h"
 
@@ -18,23 +19,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <stdexcept>
-
-namespace {
-
-// Typed text turns upper case as it is typed, the cursor staying where it was.
-void maiuscolo(QLineEdit* e)
-{
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& testo) {
-        const QString alto = testo.toUpper();
-        if (alto == testo)
-            return;
-        const int cursore = e->cursorPosition();
-        e->setText(alto);
-        e->setCursorPosition(cursore);
-    });
-}
-
-} // namespace
 
 TfrmWizardArticoli::TfrmWizardArticoli(QWidget* parent)
     : DialogoDati(QStringLiteral("Inserimento rapido articoli"), QString(), parent)
@@ -48,7 +32,7 @@ TfrmWizardArticoli::TfrmWizardArticoli(QWidget* parent)
         if (numero)
             e->setAlignment(Qt::AlignRight);
         else
-            maiuscolo(e);
+            maiuscoloMentreSiScrive(e);
         return e;
     };
     m_descrizione = voce("edtDescrizione", false);

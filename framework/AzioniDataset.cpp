@@ -44,8 +44,11 @@ AzioniDataset::AzioniDataset(Dataset* dataset, QWidget* finestra, bool inferiore
     connect(m_elimina, &QAction::triggered, this, &AzioniDataset::eseguiCancellazione);
     connect(m_aggiorna, &QAction::triggered, this, &AzioniDataset::eseguiConferma);
     connect(m_cancella, &QAction::triggered, this, &AzioniDataset::eseguiAnnulla);
-    if (ricerca && !inferiore) {
+    if (ricerca) {
         m_cerca = crea(QStringLiteral("Search"), QStringLiteral("Ricerca nell'archivio"), Qt::Key_F8);
+        // F8 is the main dataset's: a lower one is searched from its own bar only.
+        if (inferiore)
+            m_cerca->setShortcut(QKeySequence());
         m_cerca->setIcon(stile->standardIcon(QStyle::SP_FileDialogContentsView));
         connect(m_cerca, &QAction::triggered, this, &AzioniDataset::eseguiRicerca);
     }
@@ -88,7 +91,7 @@ void AzioniDataset::impostaTastiAttivi(bool attivi)
                                              {m_elimina, Qt::Key_F4},   {m_aggiorna, Qt::Key_F5},
                                              {m_cancella, Qt::Key_F6}, {m_cerca, Qt::Key_F8}};
     for (const auto& [a, tasto] : tasti)
-        if (a)
+        if (a && !(a == m_cerca && m_inferiore))
             a->setShortcut(attivi ? QKeySequence(m_inferiore ? int(Qt::SHIFT) | tasto : tasto) : QKeySequence());
 }
 
@@ -114,13 +117,23 @@ void AzioniDataset::aggiornaStato()
     m_rileggi->setEnabled(libere && s == Dataset::Stato::Consultazione);
 }
 
+bool AzioniDataset::consentita(Dataset::Operazione operazione) const
+{
+    const auto& controllo = m_controlliPrima[int(operazione)];
+    return !controllo || controllo();
+}
+
 bool AzioniDataset::eseguiModifica()
 {
+    if (!m_dataset->puoModificare() || !consentita(Dataset::Operazione::Modifica))
+        return false;
     return m_dataset->modifica();
 }
 
 bool AzioniDataset::eseguiInserimento()
 {
+    if (!m_dataset->puoInserire() || !consentita(Dataset::Operazione::Inserimento))
+        return false;
     try {
         if (!m_dataset->inserisci())
             return false;
@@ -134,6 +147,8 @@ bool AzioniDataset::eseguiInserimento()
 
 bool AzioniDataset::eseguiCancellazione()
 {
+    if (!m_dataset->puoCancellare() || !consentita(Dataset::Operazione::Cancellazione))
+        return false;
     return m_dataset->segnaCancellazione();
 }
 

@@ -17,6 +17,7 @@ class AzioniDataset : public QObject
     Q_OBJECT
 
 public:
+    // `ricerca`: with "Search" (F8; on a lower dataset a bar button without key).
     AzioniDataset(Dataset* dataset, QWidget* finestra, bool inferiore = false, bool ricerca = false);
 
     [[nodiscard]] Dataset* dataset() const { return m_dataset; }
@@ -47,6 +48,12 @@ public:
 
     // Runs before a row is saved; returning false keeps the row in its state (a window's own checks).
     void impostaControlloPrimaDiConfermare(std::function<bool()> controllo) { m_controllo = std::move(controllo); }
+    // Runs before an edit, an insertion or a deletion starts, from a key, a button or code; returning false leaves
+    // the dataset as it was, before anything can be typed (a row the window does not let the user change).
+    void impostaControlloPrimaDi(Dataset::Operazione operazione, std::function<bool()> controllo)
+    {
+        m_controlliPrima[int(operazione)] = std::move(controllo);
+    }
 
     // Shows the message of a database error the way every data window does; `cancellazione` when deleting.
     static void mostraErrore(QWidget* finestra, const class std::exception& errore, bool cancellazione);
@@ -72,4 +79,6 @@ private:
     QAction* m_rileggi;
     bool m_bloccate = false;
     std::function<bool()> m_controllo;
+    std::function<bool()> m_controlliPrima[3];
+    [[nodiscard]] bool consentita(Dataset::Operazione operazione) const;
 };

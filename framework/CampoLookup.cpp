@@ -171,11 +171,28 @@ bool CampoLookup::scegli(int riga)
     return true;
 }
 
+bool CampoLookup::svuota()
+{
+    if (!dataset() || !inModifica() || solaLettura())
+        return false;
+    for (const auto& [mia, sua] : m_legami)
+        dataset()->impostaValore(mia, db::Value());
+    aggiorna();
+    emit rigaScelta();
+    return true;
+}
+
 void CampoLookup::showPopup()
 {
     if (!m_modificabile)
         return;
     if (m_grande) {
+        // Never read again on opening: the rows it listed unfiltered stand (typing still reads).
+        if (m_rilettura == Rilettura::Mai && m_lookup->stato() == Dataset::Stato::Consultazione &&
+            !m_lookup->filtrato() && !m_lookup->vuoto()) {
+            apriRicerca();
+            return;
+        }
         // The list from its first rows, read again (rows added meanwhile appear); what was typed goes.
         if (m_rilettura == Rilettura::SeSegnalato && m_segnalato)
             (void)m_segnalato();
@@ -306,6 +323,10 @@ void CampoLookup::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
+    if (m_svuotabile && !m_grande && event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        svuota();
+        return;
+    }
     QComboBox::keyPressEvent(event);
 }
 
@@ -319,6 +340,10 @@ void CampoLookup::wheelEvent(QWheelEvent* event)
 void CampoLookup::focusOutEvent(QFocusEvent* event)
 {
     QComboBox::focusOutEvent(event);
+    // Text erased: the value goes, when the box allows it.
+    if (m_grande && m_svuotabile && event->reason() != Qt::PopupFocusReason && lineEdit()->text().trimmed().isEmpty() &&
+        !inRicerca() && svuota())
+        return;
     // Text typed and not chosen goes: the box shows the row's value again.
     if (m_grande && event->reason() != Qt::PopupFocusReason && !inRicerca())
         mostraRigaGrande();

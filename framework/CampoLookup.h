@@ -17,7 +17,8 @@ class CampoLookup : public QComboBox, public CampoDati
     Q_OBJECT
 
 public:
-    // When the list is read again before it drops down.
+    // When the list is read again before it drops down. A big lookup lists from its first rows at each opening,
+    // read again, unless `Mai`: then the rows it listed unfiltered before are shown as they were.
     enum class Rilettura { Sempre, SeSegnalato, Mai };
 
     // `legami`: pairs (column of the edited row, column of the looked-up row); `mostrata`: the column shown in the
@@ -32,6 +33,9 @@ public:
     // by that column and declare it upper case). Small tables keep the list read whole.
     void impostaGrande(bool grande);
     [[nodiscard]] bool grande() const { return m_grande; }
+    // The value can be taken away while editing: a big lookup left with its text erased, a small one with Delete,
+    // writes NULL into its key columns and announces it as a choice (rigaScelta).
+    void impostaSvuotabile(bool svuotabile) { m_svuotabile = svuotabile; }
     // The looked-up row the box shows (big lookups), read with the value.
     [[nodiscard]] const std::optional<db::Row>& rigaMostrata() const { return m_rigaMostrata; }
     [[nodiscard]] Dataset* lookup() const { return m_lookup; }
@@ -42,7 +46,7 @@ public:
     void showPopup() override;
 
 signals:
-    // A row was picked while the edited row was being edited or inserted.
+    // A row was picked while the edited row was being edited or inserted (or the value taken away, when allowed).
     void rigaScelta();
 
 protected:
@@ -57,6 +61,8 @@ protected:
 
 private:
     void mostraRigaCorrente();
+    // Takes the value away (see impostaSvuotabile); false when the row is not being edited.
+    bool svuota();
     void mostraRigaGrande();
     // Big lookups: the list holds the rows beginning with `testo` (all rows when empty), from its first block.
     void filtra(const QString& testo);
@@ -77,4 +83,5 @@ private:
     QTableView* m_ricerca = nullptr;
     std::optional<db::Row> m_rigaMostrata;
     bool m_filtrando = false;
+    bool m_svuotabile = false;
 };

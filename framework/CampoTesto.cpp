@@ -1,6 +1,9 @@
 #include "CampoTesto.h"
 
 #include "FormatoValori.h"
+#include "TestoMaiuscolo.h"
+
+#include <QStyle>
 
 CampoTesto::CampoTesto(QWidget* parent) : QLineEdit(parent)
 {
@@ -20,6 +23,15 @@ void CampoTesto::mostraValore(const db::Value& valore)
     setAlignment(numero ? Qt::AlignRight : Qt::AlignLeft);
     if (info.type == db::Value::Type::Text && info.length > 0)
         setMaxLength(info.length);
+    // A date reads whole however narrow the page makes the field.
+    if (info.type == db::Value::Type::Date || info.type == db::Value::Type::Timestamp) {
+        const QString campione =
+            info.type == db::Value::Type::Date ? QStringLiteral("00/00/0000") : QStringLiteral("00/00/0000 00:00");
+        const int cornice = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+        const int serve = fontMetrics().horizontalAdvance(campione) + 2 * cornice + 8;
+        if (minimumWidth() < serve)
+            setMinimumWidth(serve);
+    }
     const QString t = inModifica() ? FormatoValori::testoModifica(valore, info) : FormatoValori::testo(valore, info);
     if (text() != t)
         setText(t);
@@ -41,13 +53,7 @@ void CampoTesto::testoModificato(const QString& testo)
 {
     if (staAggiornando() || !dataset())
         return;
-    QString t = testo;
-    if (dataset()->maiuscola(colonna()) && t != t.toUpper()) {
-        const int cursore = cursorPosition();
-        t = t.toUpper();
-        setText(t);
-        setCursorPosition(cursore);
-    }
+    const QString t = dataset()->maiuscola(colonna()) && rendiMaiuscolo(this, testo) ? text() : testo;
     if (inRicerca()) {
         scriviCriterio(t);
         return;

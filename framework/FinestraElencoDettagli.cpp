@@ -166,7 +166,8 @@ void FinestraElencoDettagli::aggiungiLivello(const Livello& livello)
     seguiPagina();
 }
 
-AzioniDataset* FinestraElencoDettagli::impostaInferiore(Dataset* inferiore, QWidget* parte, QWidget* pagina)
+AzioniDataset* FinestraElencoDettagli::impostaInferiore(Dataset* inferiore, QWidget* parte, QWidget* pagina,
+                                                        bool ricerca)
 {
     if (!m_inferiore) {
         m_inferiore = inferiore;
@@ -175,7 +176,7 @@ AzioniDataset* FinestraElencoDettagli::impostaInferiore(Dataset* inferiore, QWid
     if (!inferiore->parent())
         inferiore->setParent(this);
     aggiungiDataset(inferiore);
-    auto* azioni = new AzioniDataset(inferiore, this, true, false);
+    auto* azioni = new AzioniDataset(inferiore, this, true, ricerca);
     if (!m_azioniInferiori)
         m_azioniInferiori = azioni;
     aggiungiLivello({inferiore, azioni, pagina, true, parte});

@@ -61,8 +61,10 @@ protected:
     void salvaAllUscita(CampoDati* campo);
     // A lower dataset (sizes, lines) with its own actions on Shift and the same keys; `parte`: the widgets enabled
     // only while the main dataset browses or searches and has rows. With `pagina`, its keys act only while that
-    // page shows (a window with lines on one page and their details on another).
-    AzioniDataset* impostaInferiore(Dataset* inferiore, QWidget* parte, QWidget* pagina = nullptr);
+    // page shows (a window with lines on one page and their details on another). `ricerca`: the lower dataset has a
+    // "Search" action of its own for a bar of its own (no key: F8 stays the main dataset's).
+    AzioniDataset* impostaInferiore(Dataset* inferiore, QWidget* parte, QWidget* pagina = nullptr,
+                                    bool ricerca = false);
     // `dettagli` (movements of the current row, say) is read only while `pagina` shows, and read again each time
     // it comes forward: moving through the main list with the page hidden reads nothing.
     void leggiSoloInPagina(Dataset* dettagli, QWidget* pagina);

@@ -2,6 +2,7 @@
 
 #include "Dataset.h"
 #include "DbError.h"
+#include "TestoMaiuscolo.h"
 
 #include <QKeyEvent>
 
@@ -10,11 +11,7 @@ RicercaIncrementale::RicercaIncrementale(Dataset* dataset, QWidget* parent) : QL
     setPlaceholderText(QStringLiteral("Cerca..."));
     setToolTip(QStringLiteral("Ricerca veloce sulla colonna di ordinamento"));
     connect(this, &QLineEdit::textEdited, this, [this](const QString& testo) {
-        if (testo != testo.toUpper()) {
-            const int cursore = cursorPosition();
-            setText(testo.toUpper());
-            setCursorPosition(cursore);
-        }
+        rendiMaiuscolo(this, testo);
         if (!m_dataset)
             return;
         try {

@@ -7,6 +7,7 @@
 #include "Statement.h"
 #include "Transaction.h"
 
+#include <QDir>
 #include <optional>
 
 namespace {
@@ -35,6 +36,22 @@ Sessione::~Sessione()
     m_connessione.close();
     if (g_corrente == this)
         g_corrente = nullptr;
+}
+
+QString Sessione::percorsoFile(const QString& percorso)
+{
+    if (percorso.isEmpty() || QDir::isAbsolutePath(QDir::fromNativeSeparators(percorso)))
+        return percorso;
+    const Sessione* s = corrente();
+    return s ? QDir(s->cartellaProgramma()).filePath(QDir::fromNativeSeparators(percorso)) : percorso;
+}
+
+void Sessione::legaAnnoEsercizio(Dataset* dataset, const QString& parametro)
+{
+    if (Sessione* s = corrente())
+        dataset->legaParametro(parametro, &s->Anni(), QStringLiteral("ANNO"));
+    else
+        dataset->impostaParametro(parametro, db::Value());
 }
 
 Sessione* Sessione::corrente()

@@ -30,8 +30,13 @@ public:
 
     // The session of the running program (the last one created and not yet destroyed).
     static Sessione* corrente();
+    // A window's query parameter (":ANNO") follows the working year on screen; without a session it is null.
+    static void legaAnnoEsercizio(Dataset* dataset, const QString& parametro = QStringLiteral(":ANNO"));
 
     [[nodiscard]] const QString& cartellaProgramma() const { return m_cartella; }
+    // A picture path as stored: a relative one stands in the program's folder (the folder may move with its
+    // archive); a full one is taken as it is. Without a session a relative path is left as it is.
+    [[nodiscard]] static QString percorsoFile(const QString& percorso);
     Impostazioni& impostazioni() { return m_impostazioni; }
     db::Connection& connessione() { return m_connessione; }
     [[nodiscard]] bool connessa() const { return m_connessione.isOpen(); }

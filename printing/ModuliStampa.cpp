@@ -1,6 +1,7 @@
 #include "ModuliStampa.h"
 
 #include "TQREtichetteAnagrafica.h"
+#include "TQRMagazzino.h"
 #include "TQRStampa.h"
 #include "TQRStringGrid.h"
 
@@ -12,6 +13,7 @@ struct Moduli
 {
     std::unique_ptr<TQRStampa> stampa;
     std::unique_ptr<TQREtichetteAnagrafica> etichetteAnagrafica;
+    std::unique_ptr<TQRMagazzino> magazzino;
     std::unique_ptr<TQRStringGrid> stringGrid;
 };
 
@@ -28,7 +30,8 @@ void ModuliStampa::crea(ProfiloConnessione profilo, QWidget* finestraPrincipale)
     Moduli& m = moduli();
     m.stampa = std::make_unique<TQRStampa>(profilo, finestraPrincipale);
     m.etichetteAnagrafica = std::make_unique<TQREtichetteAnagrafica>(profilo, finestraPrincipale);
-    // The reports still to come stand between these and the grid printout, which is the last one.
+    // The reports still to come stand between these and the map, then the grid printout, the last one.
+    m.magazzino = std::make_unique<TQRMagazzino>(finestraPrincipale);
     m.stringGrid = std::make_unique<TQRStringGrid>(finestraPrincipale);
 }
 
@@ -36,6 +39,7 @@ void ModuliStampa::distruggi()
 {
     Moduli& m = moduli();
     m.stringGrid.reset();
+    m.magazzino.reset();
     m.etichetteAnagrafica.reset();
     m.stampa.reset();
 }
@@ -53,4 +57,9 @@ TQREtichetteAnagrafica* ModuliStampa::QREtichetteAnagrafica()
 TQRStringGrid* ModuliStampa::QRStringGrid()
 {
     return moduli().stringGrid.get();
+}
+
+TQRMagazzino* ModuliStampa::QRMagazzino()
+{
+    return moduli().magazzino.get();
 }

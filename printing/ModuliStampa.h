@@ -7,6 +7,7 @@
 class QWidget;
 class TQRStampa;
 class TQREtichetteAnagrafica;
+class TQRMagazzino;
 class TQRStringGrid;
 
 // The report objects that live for the whole run, created by the main window at start-up in their order and
@@ -21,5 +22,6 @@ public:
 
     static TQRStampa* QRStampa();
     static TQREtichetteAnagrafica* QREtichetteAnagrafica();
+    static TQRMagazzino* QRMagazzino();
     static TQRStringGrid* QRStringGrid();
 };

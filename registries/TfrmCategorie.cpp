@@ -8,9 +8,8 @@
 #include "Dataset.h"
 #include "GrigliaDati.h"
 #include "ModuloCampi.h"
+#include "PaginePulsanti.h"
 
-#include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 TfrmCategorie::TfrmCategorie(QWidget* parent)
@@ -57,28 +56,19 @@ TfrmCategorie::TfrmCategorie(QWidget* parent)
     barre->addStretch();
     corpo->addLayout(barre);
 
-    auto* schede = new QHBoxLayout;
-    schede->setSpacing(2);
-    const QString titoli[] = {QStringLiteral("Categorie"), QStringLiteral("Sotto Categorie")};
-    for (int p : {PaginaCategorie, PaginaSottoCategorie}) {
-        auto* b = new QPushButton(titoli[p], this);
-        b->setCheckable(true);
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, [this, p] { cambiaPagina(Pagina(p)); });
-        schede->addWidget(b);
-        m_pulsanti[p] = b;
-    }
-    schede->addStretch();
-    corpo->addLayout(schede);
-
-    m_pagine = new QStackedWidget(this);
-    m_pagine->addWidget(creaPaginaCategorie());
-    m_pagine->addWidget(creaPaginaSottoCategorie());
+    m_pagine = new PaginePulsanti(this);
+    m_pagine->aggiungi(QStringLiteral("Categorie"), creaPaginaCategorie());
+    m_pagine->aggiungi(QStringLiteral("Sotto Categorie"), creaPaginaSottoCategorie());
+    // The page changes only while both lists are browsing.
+    m_pagine->impostaGuardia([this](int, int) {
+        return Categorie->stato() == Dataset::Stato::Consultazione &&
+               SottoCategorie->stato() == Dataset::Stato::Consultazione;
+    });
+    connect(m_pagine, &PaginePulsanti::paginaCambiata, this, [this] { seguiPagina(); });
     corpo->addWidget(m_pagine, 1);
 
     connect(m_azioniCategorie, &AzioniDataset::inserimentoIniziato, this,
-            [this] { m_campoCategoria[m_pagine->currentIndex()]->setFocus(); });
+            [this] { m_campoCategoria[m_pagine->corrente()]->setFocus(); });
     connect(m_azioniSottoCategorie, &AzioniDataset::inserimentoIniziato, this,
             [this] { m_campoSottoCategoria->setFocus(); });
 
@@ -123,19 +113,24 @@ QWidget* TfrmCategorie::creaPaginaSottoCategorie()
 
 int TfrmCategorie::pagina() const
 {
-    return m_pagine->currentIndex();
+    return m_pagine->corrente();
+}
+
+QAbstractButton* TfrmCategorie::pulsantePagina(Pagina p) const
+{
+    return m_pagine->pulsante(p);
 }
 
 bool TfrmCategorie::cambiaPagina(Pagina p)
 {
-    const bool libero =
-        Categorie->stato() == Dataset::Stato::Consultazione && SottoCategorie->stato() == Dataset::Stato::Consultazione;
-    if (libero && p != m_pagine->currentIndex())
-        m_pagine->setCurrentIndex(p);
-    const Pagina ora = Pagina(m_pagine->currentIndex());
-    for (int i : {PaginaCategorie, PaginaSottoCategorie})
-        m_pulsanti[i]->setChecked(i == ora);
-    m_navigazione->collega(ora == PaginaCategorie ? Categorie : SottoCategorie);
-    m_aggiornamento->collega(ora == PaginaCategorie ? m_azioniCategorie : m_azioniSottoCategorie);
-    return ora == p;
+    const bool mostrata = m_pagine->vaiA(p);
+    seguiPagina();
+    return mostrata;
+}
+
+void TfrmCategorie::seguiPagina()
+{
+    const bool categorie = m_pagine->corrente() == PaginaCategorie;
+    m_navigazione->collega(categorie ? Categorie : SottoCategorie);
+    m_aggiornamento->collega(categorie ? m_azioniCategorie : m_azioniSottoCategorie);
 }

@@ -6,7 +6,7 @@ class AzioniDataset;
 class BarraAggiornamento;
 class BarraNavigazioneDati;
 class QAbstractButton;
-class QStackedWidget;
+class PaginePulsanti;
 
 // "Archivio Categorie Articoli": categories and, on a second page, the sub-categories of the current category.
 // The bars act on the page shown; the F-keys always act on the categories. The page changes only while both
@@ -28,7 +28,7 @@ public:
     Dataset* SottoCategorie;
 
     [[nodiscard]] int pagina() const;
-    [[nodiscard]] QAbstractButton* pulsantePagina(Pagina p) const { return m_pulsanti[p]; }
+    [[nodiscard]] QAbstractButton* pulsantePagina(Pagina p) const;
     [[nodiscard]] BarraAggiornamento* barraAggiornamento() const { return m_aggiornamento; }
     [[nodiscard]] BarraNavigazioneDati* barraNavigazione() const { return m_navigazione; }
     [[nodiscard]] AzioniDataset* azioniCategorie() const { return m_azioniCategorie; }
@@ -39,13 +39,14 @@ private:
     QWidget* creaPaginaSottoCategorie();
     // False, and the page unchanged, while either list has a row pending.
     bool cambiaPagina(Pagina p);
+    // The bars act on the list of the page shown.
+    void seguiPagina();
 
     AzioniDataset* m_azioniCategorie;
     AzioniDataset* m_azioniSottoCategorie;
     BarraNavigazioneDati* m_navigazione;
     BarraAggiornamento* m_aggiornamento;
-    QStackedWidget* m_pagine;
-    QAbstractButton* m_pulsanti[2];
+    PaginePulsanti* m_pagine;
     QWidget* m_campoCategoria[2];
     QWidget* m_campoSottoCategoria = nullptr;
 };

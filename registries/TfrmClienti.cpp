@@ -98,10 +98,7 @@ TfrmClienti::TfrmClienti(QWidget* parent)
     MovimentiArt->legaParametro(":C_CLIENTE", Clienti, "CODICE");
     // The working year is the current row of the year list: taken at every opening, and a change of year in the
     // main window reads the movements again.
-    if (Sessione* s = Sessione::corrente())
-        MovimentiArt->legaParametro(":ANNO", &s->Anni(), "ANNO");
-    else
-        MovimentiArt->impostaParametro(":ANNO", db::Value());
+    Sessione::legaAnnoEsercizio(MovimentiArt);
     QStringList colonneMovimenti;
     for (const auto& [colonna, titolo] : ColonneMovimenti) {
         colonneMovimenti << colonna;

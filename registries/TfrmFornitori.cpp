@@ -87,10 +87,7 @@ TfrmFornitori::TfrmFornitori(QWidget* parent)
         QStringLiteral("SELECT * FROM VIS_MOVIMENTI_FORNITORI_ART(:ANNO, :C_FORNITORE, '01/01/1990', CURRENT_DATE)"));
     MovimentiArt->impostaChiavi({"CODICE_OUT", "RIGA_OUT"});
     MovimentiArt->legaParametro(":C_FORNITORE", Fornitori, "CODICE");
-    if (Sessione* s = Sessione::corrente())
-        MovimentiArt->legaParametro(":ANNO", &s->Anni(), "ANNO");
-    else
-        MovimentiArt->impostaParametro(":ANNO", db::Value());
+    Sessione::legaAnnoEsercizio(MovimentiArt);
     QStringList colonneMovimenti;
     for (const auto& [colonna, titolo] : ColonneMovimenti) {
         colonneMovimenti << colonna;

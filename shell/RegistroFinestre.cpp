@@ -13,7 +13,9 @@
 #include "TfrmFamiglie.h"
 #include "TfrmFornitori.h"
 #include "TfrmInfoArticoli.h"
+#include "TfrmMagazzini.h"
 #include "TfrmMaster.h"
+#include "TfrmCaricoScarico.h"
 #include "TfrmMovMagMis.h"
 #include "TfrmNote.h"
 #include "TfrmOpzioni.h"
@@ -74,6 +76,7 @@ void registraFinestre(TfrmMaster& m)
     figlia<TfrmEsercizi>(m, "Archivi", "Esercizi");
     figlia<TfrmComuni>(m, "Archivi", "Comuni");
     figlia<TfrmClienti>(m, "Archivi", "Clienti", Comando::Modo::FigliaMassimizzata);
+    figlia<TfrmMagazzini>(m, "Magazzino +", "Magazzini");
     figlia<TfrmFornitori>(m, "Magazzino +", "Fornitori", Comando::Modo::FigliaMassimizzata);
     figlia<TfrmCategorie>(m, "Magazzino +", "Categorie");
     figlia<TfrmFamiglie>(m, "Magazzino +", "Famiglie");
@@ -81,6 +84,7 @@ void registraFinestre(TfrmMaster& m)
     figlia<TfrmArticoli>(m, "Magazzino +", "Articoli", Comando::Modo::FigliaMassimizzata);
     informazioniArticoli(m);
     figlia<TfrmAcquistiMis>(m, "Magazzino +", "Acquisti");
+    figlia<TfrmCaricoScarico>(m, "Magazzino +", "Carico Scarico", Comando::Modo::FigliaMassimizzata);
     figlia<TfrmMovMagMis>(m, "Magazzino +", "Movimenti");
     figlia<TfrmCausali>(m, "Fatturazione", "Causali");
     figlia<TfrmCondizioniPagamento>(m, "Fatturazione", "Condizioni Pagamento");

@@ -2,7 +2,9 @@
 #include "SelezioneArticoli.h"
 #include "TfrmZoomArticoli.h"
 
+#include "AzioniDataset.h"
 #include "BarraNavigazioneDati.h"
+#include "CampoLookup.h"
 #include "Dataset.h"
 
 #include <QFile>
@@ -23,7 +25,9 @@ protected:
     {
         ProvaArticoli::allestisci();
         avvia();
-        articolo(1, "ANELLO", "PREZZOACQUISTO = 7, PREZZOPUBBLICO = 20, SCONTO1 = 5");
+        esegui("INSERT INTO FORNITORI (CODICE, RAGIONESOCIALE) VALUES (7, 'ORAFI RIUNITI')");
+        esegui("INSERT INTO FORNITORI (CODICE, RAGIONESOCIALE) VALUES (8, 'ARGENTERIE')");
+        articolo(1, "ANELLO", "PREZZOACQUISTO = 7, PREZZOPUBBLICO = 20, SCONTO1 = 5, C_FORNITORE = 7");
         misura(1, 11, "AN-S",
                "MISURA = 'PICCOLO', PREZZOACQUISTO = 8.5, SCONTO1 = NULL, CODICEBARRE = '2000000000015'");
         misura(1, 12, "AN-L", "MISURA = 'GRANDE', PREZZOACQUISTO = 9.25, SCONTO1 = 10, CODICEBARRE = '2000000000022'");
@@ -215,6 +219,20 @@ TEST_F(SelezioneArticoliTest, TheSearchIsRememberedForTheNextSelectionSizesBarCo
     seleziona(Acquisti, {}, [](TfrmZoomArticoli* z) {
         EXPECT_EQ(z->grigliaArticoli()->model()->rowCount(), 5);
         EXPECT_FALSE(z->lblFiltro()->isVisible());
+        tasto(Qt::Key_Escape);
+    });
+}
+
+TEST_F(SelezioneArticoliTest, APickedSupplierSearchesByIt)
+{
+    seleziona(Acquisti, {}, [](TfrmZoomArticoli* z) {
+        tasto(Qt::Key_F8);
+        auto* fornitore = campo<CampoLookup>(z, "C_FORNITORE");
+        ASSERT_TRUE(fornitore);
+        ASSERT_TRUE(scegliInTendina(fornitore, "ORAFI RIUNITI"));
+        z->azioni()->eseguiConferma();
+        EXPECT_EQ(colonnaElenco(z->grigliaArticoli(), 0), QStringList{"ANELLO"});
+        EXPECT_TRUE(z->lblFiltro()->isVisible());
         tasto(Qt::Key_Escape);
     });
 }

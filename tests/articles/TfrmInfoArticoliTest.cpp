@@ -93,7 +93,8 @@ TEST_F(InfoArticoliTest, OneWindowAtATimeANewOneAfterClosingAndThePictureFollows
     QImage immagine(8, 8, QImage::Format_RGB32);
     immagine.fill(Qt::blue);
     ASSERT_TRUE(immagine.save(foto));
-    esegui("UPDATE ARTICOLI SET PERCORSOFOTO = :P WHERE CODICE = 1", {{"P", foto}});
+    // Stored relative to the program's folder, which may move with its archive.
+    esegui("UPDATE ARTICOLI SET PERCORSOFOTO = 'anello.png' WHERE CODICE = 1");
 
     TfrmInfoArticoli* f = apriInfo();
     ASSERT_TRUE(f);

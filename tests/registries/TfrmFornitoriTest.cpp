@@ -300,6 +300,11 @@ TEST_F(MovimentiFornitori, TheMagazzinoPageShowsTheMovementsOfTheSuppliersArticl
     EXPECT_EQ(movimenti(), (QStringList{"101|10/03/2004|C|MA42|MAGLIA 42|MAGLIERIA|50,00|",
                                         "102|25/03/2004|S|MA42|MAGLIA 42|MAGLIERIA|20,00|"}));
     schermata(f, "fornitori-magazzino.png");
+    // The date reads whole in its field, however the page shares its width.
+    auto* data = campo(f, "DATA_OUT");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->text(), "10/03/2004");
+    EXPECT_GE(data->width(), data->fontMetrics().horizontalAdvance(data->text()) + 4);
 
     // ALFA sees its own article only, not the one the shop bought from it.
     ASSERT_TRUE(f->Fornitori->posiziona("RAGIONESOCIALE", "ALFA TESSUTI SRL"));
