@@ -66,6 +66,29 @@ int ServiziArticoli::creaPrezziCodificati(const IstruzioneDati& elenco)
     return scritte;
 }
 
+QString ServiziArticoli::sqlMisuraPerCodiceBarre()
+{
+    // Ordering by an expression keeps the optimiser off the description's index: the code's index finds the rows.
+    return QStringLiteral("SELECT FIRST 1 D.C_ARTICOLO, D.CODICE AS C_ARTICOLO_DETT FROM ARTICOLI_DETT D "
+                          "WHERE D.CODICEBARRE = :C ORDER BY D.DESCRIZIONE_MISURA || '', D.C_ARTICOLO + 0, "
+                          "D.CODICE + 0");
+}
+
+std::optional<db::Row> ServiziArticoli::misuraPerCodiceBarre(const QString& codice)
+{
+    return m_tx.selectOne(sqlMisuraPerCodiceBarre(), {{QStringLiteral("C"), codice}});
+}
+
+bool ServiziArticoli::misuraEsiste(const db::Value& articolo, const db::Value& misura)
+{
+    if (articolo.isNull() || misura.isNull())
+        return false;
+    return m_tx
+        .selectOne(QStringLiteral("SELECT 1 FROM ARTICOLI_DETT D WHERE D.C_ARTICOLO = :A AND D.CODICE = :M"),
+                   {{QStringLiteral("A"), articolo}, {QStringLiteral("M"), misura}})
+        .has_value();
+}
+
 bool ServiziArticoli::codiceBarreValido(const QString& codice)
 {
     const QString corpo = codice.left(12);

@@ -34,6 +34,14 @@ public:
     // (AGGIORNA_CB_ARTICOLI); no other article is touched.
     void aggiornaCodiceBarreArticolo(const db::Value& articolo, const QString& codiceBarre);
 
+    // The size (C_ARTICOLO, C_ARTICOLO_DETT) whose bar code is `codice`, the first by DESCRIZIONE_MISURA (then by key)
+    // when several share it; nothing when none. The code's index leads and the few matches are sorted: walking the
+    // description's index and filtering it by the code would read the sizes' whole index.
+    [[nodiscard]] std::optional<db::Row> misuraPerCodiceBarre(const QString& codice);
+    [[nodiscard]] static QString sqlMisuraPerCodiceBarre();
+    // The pair names a size of ARTICOLI_MISURE (one read by its key).
+    [[nodiscard]] bool misuraEsiste(const db::Value& articolo, const db::Value& misura);
+
     // Every size of the articles `elenco` lists, in the list's order and then by key, takes the coded price of its net
     // purchase price and markup. Each size is committed on its own as it is written: on an error the sizes done stay
     // and the error is thrown. Returns the number of sizes written.

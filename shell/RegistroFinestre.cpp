@@ -2,6 +2,7 @@
 
 #include "FinestraDati.h"
 #include "Sessione.h"
+#include "TfrmAcquistiMis.h"
 #include "TfrmArticoli.h"
 #include "TfrmCategorie.h"
 #include "TfrmCausali.h"
@@ -82,6 +83,7 @@ void registraFinestre(TfrmMaster& m)
     figlia<TfrmUnitaMisura>(m, "Magazzino +", "Unità misura");
     figlia<TfrmArticoli>(m, "Magazzino +", "Articoli", Comando::Modo::FigliaMassimizzata);
     informazioniArticoli(m);
+    figlia<TfrmAcquistiMis>(m, "Magazzino +", "Acquisti");
     figlia<TfrmCaricoScarico>(m, "Magazzino +", "Carico Scarico", Comando::Modo::FigliaMassimizzata);
     figlia<TfrmMovMagMis>(m, "Magazzino +", "Movimenti");
     figlia<TfrmCausali>(m, "Fatturazione", "Causali");
