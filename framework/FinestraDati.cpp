@@ -1,6 +1,7 @@
 #include "FinestraDati.h"
 
 #include "CampoDati.h"
+#include "CampoTesto.h"
 #include "Dataset.h"
 #include "DbError.h"
 #include "GrigliaDati.h"
@@ -241,6 +242,16 @@ CampoDati* FinestraDati::campoDati(const QString& colonna, const Dataset* datase
         if (auto* c = dynamic_cast<CampoDati*>(w); c && c->colonna() == nome && (!dataset || c->dataset() == dataset))
             return c;
     return nullptr;
+}
+
+void FinestraDati::soloInRicerca(Dataset* dataset, const QList<CampoTesto*>& campi)
+{
+    const auto segui = [campi](Dataset::Stato s) {
+        for (CampoTesto* c : campi)
+            c->impostaSolaLettura(s != Dataset::Stato::Ricerca);
+    };
+    segui(dataset->stato());
+    connect(dataset, &Dataset::statoCambiato, this, segui);
 }
 
 void FinestraDati::dichiaraTasto(const QKeySequence& tasto, std::function<bool()> attivo, std::function<void()> azione)

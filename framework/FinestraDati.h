@@ -13,6 +13,7 @@
 
 class AzioniDataset;
 class CampoDati;
+class CampoTesto;
 class QKeyEvent;
 class Dataset;
 class GrigliaDati;
@@ -76,6 +77,9 @@ protected:
     // The window's keys act only while the focus is inside it: when the focus was lost (its widget hidden with a
     // page, a message box closed), it goes to the first field of `zona` that can take it, or to the window.
     void assicuraFuoco(QWidget* zona);
+    // Fields that take criteria in search mode and are read-only otherwise (amounts the database or a
+    // recomputation writes).
+    void soloInRicerca(Dataset* dataset, const QList<CampoTesto*>& campi);
     // Where the focus goes when the window opens (its main list).
     void impostaFuocoIniziale(QWidget* campo) { m_fuocoIniziale = campo; }
     // A key of the window wherever the focus is inside it: `azione` runs while `attivo` says so; otherwise the key

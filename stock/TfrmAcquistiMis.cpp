@@ -43,17 +43,6 @@ void etichette(Dataset* d, const QList<QPair<const char*, const char*>>& voci)
         d->impostaEtichetta(QString::fromLatin1(colonna), QString::fromUtf8(testo));
 }
 
-// Fields only searched on: amounts the database or the recomputation writes.
-void soloInRicerca(QObject* contesto, Dataset* dataset, const QList<CampoTesto*>& campi)
-{
-    const auto segui = [campi](Dataset::Stato s) {
-        for (CampoTesto* c : campi)
-            c->impostaSolaLettura(s != Dataset::Stato::Ricerca);
-    };
-    segui(Dataset::Stato::Inattivo);
-    QObject::connect(dataset, &Dataset::statoCambiato, contesto, segui);
-}
-
 } // namespace
 
 TfrmAcquistiMis::TfrmAcquistiMis(QWidget* parent)
@@ -160,7 +149,7 @@ void TfrmAcquistiMis::creaNumeroData()
         campo->setAlignment(Qt::AlignRight);
         campo->setFocusPolicy(Qt::NoFocus);
         etichetta->setBuddy(campo);
-        soloInRicerca(this, Acquisti, {campo});
+        soloInRicerca(Acquisti, {campo});
         barra->addSpacing(12);
         barra->addWidget(etichetta);
         barra->addWidget(campo);
@@ -209,7 +198,7 @@ void TfrmAcquistiMis::creaDettagli()
     int riga = 0;
     for (const QString& c : TotaliTestata)
         totali << t.testo(riga++, 3, c, 130);
-    soloInRicerca(this, Acquisti, totali);
+    soloInRicerca(Acquisti, totali);
     QFont grande = totali.last()->font();
     grande.setBold(true);
     grande.setPointSizeF(grande.pointSizeF() * 1.3);
@@ -290,7 +279,7 @@ void TfrmAcquistiMis::creaRighe(QWidget* pagina)
     CampoTesto* imposta = v.testo(3, 1, "IMPOSTA", 120);
     CampoTesto* totale = v.testo(4, 1, "TOTALE", 120);
     CampoTesto* note = v.testo(5, 0, "NOTERIGHE", 0, 2);
-    soloInRicerca(this, Righe, {imponibile, imposta, totale});
+    soloInRicerca(Righe, {imponibile, imposta, totale});
     for (CampoTesto* c : {imponibile, imposta, totale})
         c->setFocusPolicy(Qt::NoFocus);
     v.allunga(0, 1);

@@ -197,16 +197,6 @@ void TfrmCaricoScarico::creaElenco()
     aggiungiGrigliaSalvata(g, QStringLiteral("CaricoScarico.grd"));
 }
 
-void TfrmCaricoScarico::soloInRicerca(Dataset* dataset, const QList<CampoTesto*>& campi)
-{
-    const auto aggiorna = [campi](Dataset::Stato s) {
-        for (CampoTesto* c : campi)
-            c->impostaSolaLettura(s != Dataset::Stato::Ricerca);
-    };
-    aggiorna(Dataset::Stato::Inattivo);
-    connect(dataset, &Dataset::statoCambiato, this, aggiorna);
-}
-
 void TfrmCaricoScarico::creaDettagli()
 {
     QWidget* pagina = paginaDettagli();

@@ -48,7 +48,6 @@ private:
     void creaDettagli();
     void creaArticoli();
     void creaNumeroMovimento();
-    void soloInRicerca(Dataset* dataset, const QList<CampoTesto*>& campi);
 
     // The movement's state: the drop-downs in front of the names, the focus on "Data", the pages held.
     void statoMovimento(Dataset::Stato stato);

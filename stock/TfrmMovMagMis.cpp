@@ -141,16 +141,6 @@ void TfrmMovMagMis::creaElenco()
     aggiungiGrigliaSalvata(elenco, QStringLiteral("MovMagMis.grd"));
 }
 
-void TfrmMovMagMis::soloInRicerca(Dataset* dataset, const QList<CampoTesto*>& campi)
-{
-    const auto aggiorna = [campi](Dataset::Stato s) {
-        for (CampoTesto* c : campi)
-            c->impostaSolaLettura(s != Dataset::Stato::Ricerca);
-    };
-    aggiorna(Dataset::Stato::Inattivo);
-    connect(dataset, &Dataset::statoCambiato, this, aggiorna);
-}
-
 void TfrmMovMagMis::creaDettagli()
 {
     QWidget* pagina = paginaDettagli();

@@ -32,8 +32,6 @@ private:
     void creaDettagli();
     void creaArticoli();
     void creaNumeroMovimento();
-    // Amounts the database computes: never typed, searched on like the other columns.
-    void soloInRicerca(Dataset* dataset, const QList<CampoTesto*>& campi);
 
     QWidget* m_articoli = nullptr;
     GrigliaDati* m_grigliaRighe = nullptr;
