@@ -4,6 +4,7 @@
 #include "BarraAggiornamento.h"
 #include "BarraNavigazioneDati.h"
 #include "BarraRicerca.h"
+#include "CampoTesto.h"
 #include "CampoDati.h"
 #include "Dataset.h"
 #include "DbError.h"
@@ -216,6 +217,23 @@ AzioniDataset* FinestraElencoDettagli::azioniCorrenti() const
 {
     const Livello* l = livelloPagina();
     return l ? l->azioni : m_azioni;
+}
+
+CampoTesto* FinestraElencoDettagli::campoInBarra(const QString& etichetta, Dataset* dataset, const QString& colonna,
+                                                 int larghezza)
+{
+    auto* barra = qobject_cast<QHBoxLayout*>(m_pnlMaster->layout());
+    auto* testo = new QLabel(etichetta, m_pnlMaster);
+    auto* campo = new CampoTesto(dataset, colonna, m_pnlMaster);
+    campo->setObjectName(colonna);
+    campo->setFixedWidth(larghezza);
+    campo->setAlignment(Qt::AlignRight);
+    testo->setBuddy(campo);
+    soloInRicerca(dataset, {campo});
+    barra->addSpacing(12);
+    barra->addWidget(testo);
+    barra->addWidget(campo);
+    return campo;
 }
 
 RicercaIncrementale* FinestraElencoDettagli::creaRicercaIncrementale()

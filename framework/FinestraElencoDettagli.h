@@ -10,6 +10,7 @@ class BarraAggiornamento;
 class BarraNavigazioneDati;
 class BarraRicerca;
 class CampoDati;
+class CampoTesto;
 class Dataset;
 class GrigliaDati;
 class QLabel;
@@ -74,6 +75,8 @@ protected:
     // The actions acting on the dataset of the page showing.
     [[nodiscard]] AzioniDataset* azioniCorrenti() const;
     RicercaIncrementale* creaRicercaIncrementale();
+    // A labelled field at the right of the top bar (the row's number, its date): read-only, searched on.
+    CampoTesto* campoInBarra(const QString& etichetta, Dataset* dataset, const QString& colonna, int larghezza);
     // The print button becomes usable (it stays disabled while the window has no printouts).
     void abilitaStampa(bool abilita);
 

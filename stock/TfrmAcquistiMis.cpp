@@ -140,20 +140,9 @@ void TfrmAcquistiMis::creaElenco()
 
 void TfrmAcquistiMis::creaNumeroData()
 {
-    auto* barra = qobject_cast<QHBoxLayout*>(pnlMaster()->layout());
-    for (const auto& [colonna, testo, larghezza] : {std::tuple{"CODICE", "N°", 70}, std::tuple{"DATA", "Data", 90}}) {
-        auto* etichetta = new QLabel(QString::fromUtf8(testo), pnlMaster());
-        auto* campo = new CampoTesto(Acquisti, QString::fromLatin1(colonna), pnlMaster());
-        campo->setObjectName(QString::fromLatin1(colonna));
-        campo->setFixedWidth(larghezza);
-        campo->setAlignment(Qt::AlignRight);
-        campo->setFocusPolicy(Qt::NoFocus);
-        etichetta->setBuddy(campo);
-        soloInRicerca(Acquisti, {campo});
-        barra->addSpacing(12);
-        barra->addWidget(etichetta);
-        barra->addWidget(campo);
-    }
+    for (const auto& [colonna, testo, larghezza] : {std::tuple{"CODICE", "N°", 70}, std::tuple{"DATA", "Data", 90}})
+        campoInBarra(QString::fromUtf8(testo), Acquisti, QString::fromLatin1(colonna), larghezza)
+            ->setFocusPolicy(Qt::NoFocus);
 }
 
 void TfrmAcquistiMis::creaDettagli()

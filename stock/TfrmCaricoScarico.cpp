@@ -395,17 +395,7 @@ void TfrmCaricoScarico::creaArticoli()
 
 void TfrmCaricoScarico::creaNumeroMovimento()
 {
-    auto* barra = qobject_cast<QHBoxLayout*>(pnlMaster()->layout());
-    auto* etichetta = new QLabel(QStringLiteral("N° Movimento"), pnlMaster());
-    m_numero = new CampoTesto(Movimenti, QStringLiteral("CODICE"), pnlMaster());
-    m_numero->setObjectName(QStringLiteral("CODICE"));
-    m_numero->setFixedWidth(90);
-    m_numero->setAlignment(Qt::AlignRight);
-    etichetta->setBuddy(m_numero);
-    soloInRicerca(Movimenti, {m_numero});
-    barra->addSpacing(12);
-    barra->addWidget(etichetta);
-    barra->addWidget(m_numero);
+    m_numero = campoInBarra(QStringLiteral("N° Movimento"), Movimenti, QStringLiteral("CODICE"), 90);
 }
 
 bool TfrmCaricoScarico::rigaAperta() const
