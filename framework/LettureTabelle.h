@@ -5,8 +5,8 @@
 #include <QString>
 #include <map>
 
-// Records one connection has read so far from each of the program's tables, as the engine counts them: a test
-// takes them before and after an operation to see whether it read rows by index or walked a table.
+// Records one connection has read so far from each of the program's tables, as the engine counts them: a test or
+// the benchmark takes them before and after an operation to see whether it read rows by index or walked a table.
 struct LettureTabella
 {
     qint64 sequenziali = 0;

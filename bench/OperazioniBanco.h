@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Banco.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QObject;
+class QWidget;
+class TfrmMaster;
+
+// The operations the bench measures on a shop's archive, each through the program as a clerk works it (the main
+// window started as main() starts it, windows opened through the dispatcher, real keys and clicks offscreen) and as
+// the bare database doing the same work (plain statements through the data layer). The inputs (bar codes, prefixes,
+// keys near the end of a list) are taken from the archive itself, so the same operations run on the demo shop and
+// on the shop at scale.
+class OperazioniBanco
+{
+public:
+    struct Opzioni
+    {
+        QString cartella;
+        int riscaldamento = 2;
+        int ripetizioni = 7;
+        // The numbers of the operations to run; empty: all.
+        QList<int> solo;
+    };
+
+    explicit OperazioniBanco(Opzioni opzioni);
+    ~OperazioniBanco();
+
+    // Runs the chosen operations and prints the table; returns false when one of them failed (not when a time
+    // target was missed: times are reported, not judged here).
+    bool esegui();
+
+private:
+    [[nodiscard]] bool scelta(int numero) const;
+    void avvio();
+    void memoria();
+    void codiceBarre();
+    void selettore();
+    void elencoArticoli();
+    void posizioneArticoli();
+    void movimentoArticoli();
+    void ricercaClienti();
+
+    // The program's main window, started once after the start-up measures and kept for the other operations.
+    void avviaPrincipale();
+    // The child window of a menu command, opened through the dispatcher.
+    QWidget* apri(const QString& menu, const QString& voce);
+    static void chiudi(QWidget* finestra);
+    // Rows read so far by every dataset of the window (the framework's fetches).
+    static qint64 prese(const QObject* finestra);
+    db::Connection& connessione();
+    // A message the program showed during an operation is noted beside it: it should have shown none.
+    void controllaMessaggi(const QString& operazione);
+
+    Opzioni m_opzioni;
+    std::unique_ptr<TfrmMaster> m_principale;
+    std::unique_ptr<Banco> m_banco;
+};
