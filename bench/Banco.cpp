@@ -145,7 +145,11 @@ QString Banco::tabella() const
               << righe(r.letteNostre, r.sequenzialiNostre, r.preseNostre) + QStringLiteral(" / ") +
                      righe(r.letteNude, r.sequenzialiNude, r.preseNude);
         }
-        c << r.obiettivo << (r.errore ? QStringLiteral("ERROR") : r.rispettato ? QStringLiteral("yes") : QStringLiteral("NO"));
+        c << r.obiettivo
+          << (r.errore                 ? QStringLiteral("ERROR")
+              : r.obiettivo.isEmpty() ? QString()
+              : r.rispettato          ? QStringLiteral("yes")
+                                      : QStringLiteral("NO"));
         righeTabella << c;
     }
     QList<int> larghezze;

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The benchmark's quick run in the test command: a small shop made by the archive command at a small scale, each
+# operation run once so the program keeps working; no time is judged.
+set -euo pipefail
+crea=$1
+bench=$2
+# The archive command learns the shop at scale in its own time: until then there is nothing to run on.
+if ! grep -aq 'scala' "$crea"; then
+    echo "velmora-crea-archivio non crea ancora il negozio in scala: prova saltata"
+    exit 77
+fi
+cartella=$(mktemp -d /tmp/velmora-bench.XXXXXX)
+trap 'rm -rf "$cartella"' EXIT
+"$crea" --scala "$cartella" --fattore 1000
+QT_QPA_PLATFORM=offscreen "$bench" --rapido "$cartella"
