@@ -584,10 +584,10 @@ void OperazioniBanco::movimentoArticoli()
             db::Statement misure(tx, QStringLiteral("SELECT * FROM ARTICOLI_DETT WHERE C_ARTICOLO = :A ORDER BY CODICE"));
             db::Statement pagina(
                 tx, QStringLiteral(
-                        "SELECT FIRST 50 R.DATA, R.C_MOVIMENTO, R.DES_ARTICOLO, R.C_MISURA, R.DES_MISURA,"
+                        "SELECT R.DATA, R.C_MOVIMENTO, R.DES_ARTICOLO, R.C_MISURA, R.DES_MISURA,"
                         " M.DES_CAUSALE, R.FLAG_CARICO, R.FLAG_SCARICO, COALESCE(M.DES_CLIENTE, M.DES_FORNITORE),"
                         " R.QUANTITA, R.PREZZO, R.TOTALE, R.NOTEBREVI FROM MOVIMENTI_MAG_DETTAGLI R"
-                        " JOIN MOVIMENTI_MAG M ON M.ANNO = R.ANNO AND M.DATA = R.DATA AND M.CODICE = R.C_MOVIMENTO"
+                        " LEFT JOIN MOVIMENTI_MAG M ON M.ANNO = R.ANNO AND M.DATA = R.DATA AND M.CODICE = R.C_MOVIMENTO"
                         " WHERE R.C_ARTICOLO = :A AND R.ANNO = :Y ORDER BY R.DATA, R.C_MOVIMENTO, R.CODICE"));
             const QList<QPair<QString, QString>> nomi = {
                 {QStringLiteral("C_FORNITORE"), QStringLiteral("SELECT RAGIONESOCIALE FROM FORNITORI WHERE CODICE = :C")},
