@@ -25,7 +25,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -35,6 +37,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -164,6 +167,53 @@ void OperazioniBanco::controllaMessaggi(const QString& operazione)
     Messaggi::azzera();
 }
 
+void OperazioniBanco::pavimentoTasti(QWidget* finestra, const QString& operazione, const QString& testo)
+{
+    auto* casella = new QLineEdit(finestra);
+    casella->show();
+    casella->setFocus();
+    eventi();
+    std::vector<double> tempi;
+    for (int i = 0; i < m_opzioni.riscaldamento + m_opzioni.ripetizioni; ++i) {
+        casella->clear();
+        QElapsedTimer t;
+        t.start();
+        scrivi(testo);
+        if (i >= m_opzioni.riscaldamento)
+            tempi.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    delete casella;
+    std::sort(tempi.begin(), tempi.end());
+    Banco::Risultato r;
+    r.nome = QStringLiteral("%1 (the same %2 keys into a plain box)").arg(operazione).arg(testo.size());
+    r.valore = QStringLiteral("%1 ms").arg(tempi[tempi.size() / 2], 0, 'f', 2);
+    m_banco->aggiungi(r);
+}
+
+void OperazioniBanco::pavimentoClic(QWidget* finestra, const QString& operazione, int clic)
+{
+    auto* pulsante = new QToolButton(finestra);
+    pulsante->show();
+    eventi();
+    std::vector<double> tempi;
+    for (int i = 0; i < m_opzioni.riscaldamento + m_opzioni.ripetizioni; ++i) {
+        QElapsedTimer t;
+        t.start();
+        for (int k = 0; k < clic; ++k) {
+            QTest::mouseClick(pulsante, Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        if (i >= m_opzioni.riscaldamento)
+            tempi.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    delete pulsante;
+    std::sort(tempi.begin(), tempi.end());
+    Banco::Risultato r;
+    r.nome = QStringLiteral("%1 (the same %2 clicks on a plain button)").arg(operazione).arg(clic);
+    r.valore = QStringLiteral("%1 ms").arg(tempi[tempi.size() / 2], 0, 'f', 2);
+    m_banco->aggiungi(r);
+}
+
 void OperazioniBanco::avviaPrincipale()
 {
     m_principale = std::make_unique<TfrmMaster>(m_opzioni.cartella);
@@ -184,6 +234,15 @@ bool OperazioniBanco::esegui()
         profilo.databasePath = QDir(m_opzioni.cartella).absoluteFilePath(QStringLiteral("Archivio.GDB"));
         db::Connection c;
         c.open(profilo);
+        // A shop made by the archive command has no settings yet: the working year is its last, where the work is.
+        const QString ini = QDir(m_opzioni.cartella).filePath(QStringLiteral("Opzioni.INI"));
+        if (!QFileInfo::exists(ini)) {
+            db::Transaction tx(c, {.readOnly = true});
+            const auto anno = tx.selectOne(QStringLiteral("SELECT MAX(ANNO) FROM ANNO"));
+            QFile f(ini);
+            if (anno && !anno->value(0).isNull() && f.open(QIODevice::WriteOnly))
+                f.write(QStringLiteral("[GENERALI]\nANNO=%1\n").arg(anno->value(0).toInt()).toUtf8());
+        }
         if (db::IndexStatistics::isDue(c)) {
             std::printf("Ricalcolo delle statistiche degli indici...\n");
             std::fflush(stdout);
@@ -419,6 +478,9 @@ void OperazioniBanco::codiceBarre()
         };
         m_banco->misura(o);
     }
+
+    // What the keys cost by themselves, the part of the time no query can take away.
+    pavimentoTasti(f, QStringLiteral("1"), codici.first().second);
     chiudi(f);
 }
 
@@ -485,6 +547,7 @@ void OperazioniBanco::selettore()
         return righe;
     };
     m_banco->misura(o);
+    pavimentoTasti(f, QStringLiteral("2"), prefisso);
     chiudi(f);
 }
 
@@ -647,6 +710,7 @@ void OperazioniBanco::movimentoArticoli()
         o.nudo.esegui = nudo(movimenti);
         m_banco->misura(o);
     }
+    pavimentoClic(f, QStringLiteral("5"), mosse);
     chiudi(f);
 }
 
@@ -695,5 +759,6 @@ void OperazioniBanco::ricercaClienti()
         return righe;
     };
     m_banco->misura(o);
+    pavimentoTasti(f, QStringLiteral("8"), cognome);
     chiudi(f);
 }

@@ -53,6 +53,10 @@ private:
     // Rows read so far by every dataset of the window (the framework's fetches).
     static qint64 prese(const QObject* finestra);
     db::Connection& connessione();
+    // What the keys or clicks of an operation cost by themselves in the same window: a plain box connected to
+    // nothing, a plain button. No program can go below it; the note sets the operation's time beside it.
+    void pavimentoTasti(QWidget* finestra, const QString& operazione, const QString& testo);
+    void pavimentoClic(QWidget* finestra, const QString& operazione, int clic);
     // A message the program showed during an operation is noted beside it: it should have shown none.
     void controllaMessaggi(const QString& operazione);
 

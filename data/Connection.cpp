@@ -82,6 +82,7 @@ void Connection::close()
     const std::set<Transaction*> open = m_transactions;
     for (Transaction* t : open)
         t->connectionClosing();
+    forgetPrepared();
     if (!m_attachment)
         return;
     fb::Status status;
@@ -125,6 +126,56 @@ void Connection::createDatabase(const ConnectionProfile& profile, int pageSize)
 void Connection::shutdownClient()
 {
     fb_shutdown(0, fb_shutrsn_app_stopped);
+}
+
+Firebird::IStatement* Connection::takePrepared(const QByteArray& text)
+{
+    for (auto it = m_prepared.begin(); it != m_prepared.end(); ++it) {
+        if (it->first == text) {
+            Firebird::IStatement* statement = it->second;
+            m_prepared.erase(it);
+            return statement;
+        }
+    }
+    return nullptr;
+}
+
+void Connection::keepPrepared(const QByteArray& text, Firebird::IStatement* statement)
+{
+    if (!m_attachment) {
+        fb::Status status;
+        try {
+            statement->free(&status);
+        } catch (const Firebird::FbException&) {
+            statement->release();
+        }
+        return;
+    }
+    m_prepared.emplace_front(text, statement);
+    while (m_prepared.size() > MaxPrepared) {
+        Firebird::IStatement* oldest = m_prepared.back().second;
+        m_prepared.pop_back();
+        fb::Status status;
+        try {
+            oldest->free(&status);
+        } catch (const Firebird::FbException&) {
+            oldest->release();
+        }
+    }
+}
+
+void Connection::forgetPrepared()
+{
+    while (!m_prepared.empty()) {
+        Firebird::IStatement* statement = m_prepared.front().second;
+        m_prepared.pop_front();
+        fb::Status status;
+        try {
+            statement->free(&status);
+        } catch (const Firebird::FbException&) {
+            statement->release();
+        }
+    }
 }
 
 } // namespace db

@@ -2,10 +2,14 @@
 
 #include "ConnectionProfile.h"
 
+#include <QByteArray>
+#include <list>
 #include <set>
+#include <utility>
 
 namespace Firebird {
 class IAttachment;
+class IStatement;
 }
 
 namespace db {
@@ -40,6 +44,20 @@ public:
 
     Firebird::IAttachment* attachment() const { return m_attachment; }
 
+    // Prepared queries kept for reuse. Preparing costs the engine a compile of the statement with its views and
+    // procedures each time, more than running it by key: the lists of a window re-run the same few queries at every
+    // move, so a query released is kept here (the most recent `MaxPrepared`) and the next statement with the same
+    // text takes it instead of preparing it again. Only queries are kept (SELECT, WITH): a kept statement holds its
+    // tables and procedures in use, so the data-definition statements of this attachment drop them all first.
+    static constexpr size_t MaxPrepared = 64;
+    [[nodiscard]] Firebird::IStatement* takePrepared(const QByteArray& text);
+    void keepPrepared(const QByteArray& text, Firebird::IStatement* statement);
+    void forgetPrepared();
+    [[nodiscard]] size_t preparedKept() const { return m_prepared.size(); }
+    // Statements this attachment prepared so far (not those taken from the kept ones).
+    [[nodiscard]] quint64 prepares() const { return m_prepares; }
+    void countPrepare() { ++m_prepares; }
+
 private:
     friend class Transaction;
     void registerTransaction(Transaction* t) { m_transactions.insert(t); }
@@ -50,6 +68,9 @@ private:
     int m_charsetId = 4;
     quint64 m_commits = 0;
     std::set<Transaction*> m_transactions;
+    // Most recently released first.
+    std::list<std::pair<QByteArray, Firebird::IStatement*>> m_prepared;
+    quint64 m_prepares = 0;
 };
 
 } // namespace db

@@ -100,7 +100,7 @@ Statement::Statement(Transaction& transaction, const QString& sql) : m_transacti
 
 Statement::~Statement()
 {
-    release();
+    release(true);
     if (m_transaction)
         m_transaction->unregisterStatement(this);
 }
@@ -117,10 +117,22 @@ void Statement::ensurePrepared()
     fb::Status status;
     Connection& connection = m_transaction->connection();
     try {
-        const QByteArray text = translated.toUtf8();
-        m_statement = connection.attachment()->prepare(&status, m_transaction->handle(), 0, text.constData(),
-                                                       unsigned(connection.profile().dialect),
-                                                       Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        m_text = translated.toUtf8();
+        const QByteArray inizio = m_text.trimmed().left(12).toUpper();
+        m_reusable = inizio.startsWith("SELECT") || inizio.startsWith("WITH");
+        if (m_reusable) {
+            m_statement = connection.takePrepared(m_text);
+        } else if (!inizio.startsWith("INSERT") && !inizio.startsWith("UPDATE") && !inizio.startsWith("DELETE") &&
+                   !inizio.startsWith("EXECUTE PROC") && !inizio.startsWith("MERGE")) {
+            // Data definition (or a block that may run some): nothing kept may hold what it changes.
+            connection.forgetPrepared();
+        }
+        if (!m_statement) {
+            m_statement = connection.attachment()->prepare(&status, m_transaction->handle(), 0, m_text.constData(),
+                                                           unsigned(connection.profile().dialect),
+                                                           Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+            connection.countPrepare();
+        }
         m_hasCursor = (m_statement->getFlags(&status) & Firebird::IStatement::FLAG_HAS_CURSOR) != 0;
         m_inputMetadata = m_statement->getInputMetadata(&status);
         m_outputMetadata = m_statement->getOutputMetadata(&status);
@@ -667,7 +679,7 @@ void Statement::connectionClosing()
     release();
 }
 
-void Statement::release()
+void Statement::release(bool keep)
 {
     closeCursor();
     m_pendingSingleRow = false;
@@ -678,6 +690,10 @@ void Statement::release()
     if (m_outputMetadata) {
         m_outputMetadata->release();
         m_outputMetadata = nullptr;
+    }
+    if (m_statement && keep && m_reusable && m_transaction && m_transaction->connection().isOpen()) {
+        m_transaction->connection().keepPrepared(m_text, m_statement);
+        m_statement = nullptr;
     }
     if (m_statement) {
         fb::Status status;

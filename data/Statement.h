@@ -79,13 +79,17 @@ private:
     friend class Transaction;
     void transactionGone();
     void connectionClosing();
-    void release();
+    // `keep`: a query goes back to the connection's kept statements instead of being freed.
+    void release(bool keep = false);
     void ensurePrepared();
     QByteArray buildInput(Firebird::IMessageMetadata** metadata);
     Row readRow(const unsigned char* buffer);
 
     Transaction* m_transaction;
     QString m_sql;
+    // The text as prepared, and whether the statement goes back to the connection's kept ones when released.
+    QByteArray m_text;
+    bool m_reusable = false;
     std::vector<QString> m_paramNames; // one per marker
     std::vector<Value> m_params;
     std::vector<bool> m_paramSet;

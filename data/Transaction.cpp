@@ -134,6 +134,8 @@ std::optional<Row> Transaction::selectOne(const QString& sql, const Params& para
 void Transaction::executeImmediate(const QString& sql)
 {
     ensureStarted();
+    // Data definition: no kept statement may hold what it changes.
+    m_connection->forgetPrepared();
     fb::Status status;
     try {
         const QByteArray text = sql.toUtf8();

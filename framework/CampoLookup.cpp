@@ -69,6 +69,9 @@ void CampoLookup::impostaGrande(bool grande)
     if (!grande || m_grande)
         return;
     m_grande = true;
+    // Each key typed reads the list again: its first rows fill the drop-down (12 rows) with a margin, the rest come
+    // as it scrolls.
+    m_lookup->impostaPrimaLettura(25);
     // The list under the box follows what is typed: it no longer says what the box shows. The value is read again
     // when the list is read for another reason (opened by the window, read again).
     disconnect(m_seguiElenco);

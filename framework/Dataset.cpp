@@ -13,7 +13,12 @@
 
 namespace {
 
-const int Blocco = 200; // rows fetched at a time
+const int Blocco = 200; // rows fetched at a time as a list scrolls
+// Rows read when a list opens: a tall screenful. The rest comes in blocks as the list scrolls.
+const int PrimaLettura = 100;
+// Rows read forwards when a list is placed on a row (half as many backwards): a screenful around it. Each key typed
+// into an incremental search places the list again, so a whole block there read six times what shows.
+const int Intorno = 50;
 // Rows a list holds at most, whatever the size of the list: those far from where the user is are dropped.
 const int FinestraMassima = 1000;
 
@@ -37,7 +42,7 @@ std::unique_ptr<db::Statement> eseguiIstruzione(db::Transaction& transazione, co
 
 } // namespace
 
-Dataset::Dataset(QObject* parent) : QObject(parent) {}
+Dataset::Dataset(QObject* parent) : QObject(parent), m_primaLettura(PrimaLettura) {}
 
 Dataset::~Dataset() = default;
 
@@ -319,7 +324,7 @@ void Dataset::esegui(const db::Row* chiaveDaRitrovare)
         if (const auto riga = rileggiRiga(*chiaveDaRitrovare))
             ritrovata = apriFinestra(*riga, false);
     if (!ritrovata) {
-        leggiBlocco(Blocco);
+        leggiBlocco(m_primaLettura);
         if (!m_righe.empty())
             m_corrente = 0;
     }
@@ -812,14 +817,14 @@ bool Dataset::apriFinestra(std::vector<Tratto> avanti, std::vector<Tratto> indie
         return false; // the list (its links, its criteria) has no such row
     std::vector<db::Row> dopo;
     dopo.push_back(std::move(r));
-    while (int(dopo.size()) <= Blocco && leggiAvanti(l, r))
+    while (int(dopo.size()) <= Intorno && leggiAvanti(l, r))
         dopo.push_back(std::move(r));
     // A group found too big to hold forwards is read backwards by key at once.
     for (Tratto& t : indietro)
         if (t.gruppo && std::find(l.grandi.begin(), l.grandi.end(), t.valore) != l.grandi.end())
             t.perChiave = true;
     bool fine = false;
-    std::vector<db::Row> prima = leggiIndietro(std::move(indietro), Blocco / 2, fine);
+    std::vector<db::Row> prima = leggiIndietro(std::move(indietro), Intorno / 2, fine);
     m_avanti = std::move(l);
     m_righe.assign(std::make_move_iterator(prima.rbegin()), std::make_move_iterator(prima.rend()));
     m_inizioLista = fine;

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -120,6 +121,9 @@ public:
     [[nodiscard]] bool altreRighe() const { return !m_avanti.finita(); }
     // Rows of the list stand before the first row held.
     [[nodiscard]] bool altrePrima() const { return !m_inizioLista; }
+    // Rows read when the list opens (100 unless set): a list that shows fewer (a selector's drop-down) reads fewer at
+    // each key typed into it.
+    void impostaPrimaLettura(int righe) { m_primaLettura = std::max(1, righe); }
     // Fetches up to `quante` more rows at the end; returns how many arrived. Nothing is dropped: for work that
     // goes through the rows by index.
     int caricaAltre(int quante);
@@ -417,6 +421,7 @@ private:
     bool m_inizioLista = true;
     bool m_spostataDalTaglio = false;
     qint64 m_righeLette = 0;
+    int m_primaLettura;
     int m_corrente = -1;
     db::Row m_buffer;
     QSet<QString> m_assegnate;

@@ -228,4 +228,55 @@ TEST_F(FirebirdLayer, ClosingTheConnectionEndsItsTransactions)
     EXPECT_EQ(again.selectOne("SELECT COUNT(*) FROM PROVA")->value(0).toInt(), 0) << "rolled back";
 }
 
+TEST_F(FirebirdLayer, AQueryRunAgainReusesItsPreparedStatementAndDefinitionsStillWork)
+{
+    {
+        Transaction tx(connection());
+        tx.execute(QStringLiteral("INSERT INTO PROVA (CODICE, NOME) VALUES (1, 'UNO')"));
+        tx.commit();
+    }
+    const QString query = QStringLiteral("SELECT NOME FROM PROVA WHERE CODICE = :C");
+    const quint64 prima = connection().prepares();
+    for (int i = 0; i < 5; ++i) {
+        // A new transaction each time, as a list's reading transaction after a save.
+        Transaction tx(connection(), {.readOnly = true});
+        EXPECT_EQ(tx.selectOne(query, {{"C", 1}})->value(0).toString(), QStringLiteral("UNO"));
+    }
+    EXPECT_EQ(connection().prepares() - prima, 1u) << "prepared once, then taken from the kept statements";
+
+    // Two open at once with the same text: each has its own statement, and both are kept afterwards.
+    {
+        Transaction tx(connection(), {.readOnly = true});
+        Statement a(tx, query);
+        Statement b(tx, query);
+        a.bind(QStringLiteral("C"), 1);
+        b.bind(QStringLiteral("C"), 1);
+        a.execute();
+        b.execute();
+        ASSERT_TRUE(a.next());
+        ASSERT_TRUE(b.next());
+    }
+    EXPECT_EQ(connection().prepares() - prima, 2u);
+
+    // A kept statement holds PROVA in use: changing its definition drops the kept ones first, through either way of
+    // running a definition.
+    {
+        Transaction ddl(connection());
+        ddl.executeImmediate(QStringLiteral("ALTER TABLE PROVA ADD NUOVA INTEGER"));
+        ddl.commit();
+        EXPECT_EQ(connection().preparedKept(), 0u);
+    }
+    {
+        Transaction tx(connection(), {.readOnly = true});
+        (void)tx.selectOne(query, {{"C", 1}});
+    }
+    {
+        Transaction ddl(connection());
+        ddl.execute(QStringLiteral("ALTER TABLE PROVA DROP NUOVA"));
+        ddl.commit();
+    }
+    Transaction tx(connection(), {.readOnly = true});
+    EXPECT_EQ(tx.selectOne(QStringLiteral("SELECT * FROM PROVA WHERE CODICE = 1"))->size(), 13) << "the new shape";
+}
+
 } // namespace

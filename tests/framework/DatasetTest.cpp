@@ -144,6 +144,27 @@ TEST_F(DatasetSuArchivio, DetailFollowsItsMasterOnThreeColumns)
     EXPECT_EQ(istruzione.colonnaOrdine, "CODICE");
 }
 
+// Moving through a list re-runs the same few queries for its details: after the first visit of each shape of
+// query, moving prepares nothing (the engine's compile of a query cost more than running it by key).
+TEST_F(DatasetSuArchivio, MovingThroughTheRowsPreparesNoStatementOnceEachWasSeen)
+{
+    testa.apri();
+    righe.apri();
+    for (int giro = 0; giro < 2; ++giro) {
+        SCOPED_TRACE(giro);
+        const quint64 prima = database->connection().prepares();
+        testa.primo();
+        while (!testa.ultimaRiga()) {
+            testa.successivo();
+            (void)righe.caricaTutte();
+        }
+        testa.primo();
+        EXPECT_EQ(righe.caricaTutte(), 3);
+        if (giro == 1)
+            EXPECT_EQ(database->connection().prepares() - prima, 0u);
+    }
+}
+
 // Without its master links the detail's statement gives the rows of every master at once, its own criteria kept.
 TEST_F(DatasetSuArchivio, TheStatementWithoutTheMasterKeepsOnlyTheDetailsOwnCriteria)
 {

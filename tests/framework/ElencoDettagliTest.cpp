@@ -192,8 +192,8 @@ TEST_F(ElencoDettagli, HundredThousandRowsOpenAtOnceAndTheIncrementalSearchUsesA
 {
     clienti(100000);
     apri();
-    // Only what the list shows (and a block ahead) is read.
-    EXPECT_LE(f->Clienti->righeCaricate(), 400);
+    // Only what a tall screen shows is read.
+    EXPECT_LE(f->Clienti->righeCaricate(), 100);
     EXPECT_TRUE(f->Clienti->altreRighe());
     EXPECT_EQ(f->Clienti->conteggio(), 100000) << "counted by the database";
     EXPECT_LE(f->Clienti->righeCaricate(), 400) << "counting read no rows";
@@ -202,9 +202,12 @@ TEST_F(ElencoDettagli, HundredThousandRowsOpenAtOnceAndTheIncrementalSearchUsesA
         EXPECT_TRUE(lista.plan().contains("ORDER IX_CLIENTI_NOMINATIVO")) << lista.plan().toStdString();
     }
 
-    // The incremental search box moves the list, key by key.
+    // The incremental search box moves the list, key by key; each key reads the row found and a screenful around
+    // it (the first value with the prefix, 50 rows from it, 25 before), not a block of the list.
+    const qint64 lettePrima = f->Clienti->righeLette();
     scriviIn(f->ricercaIncrementale(), "cliente 0015");
     EXPECT_EQ(f->Clienti->valore("NOMINATIVO").toString(), "CLIENTE 001500");
+    EXPECT_LE(f->Clienti->righeLette() - lettePrima, 12 * (1 + 51 + 25));
     scrivi("55");
     EXPECT_EQ(f->Clienti->valore("NOMINATIVO").toString(), "CLIENTE 001555");
     // The list shows the rows around the one found, not the list read up to it.
