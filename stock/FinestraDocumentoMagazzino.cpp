@@ -66,6 +66,8 @@ Dataset* FinestraDocumentoMagazzino::creaTestate(const QString& tabella, const Q
             m_testate->impostaValore("C_CAUSALE", s->opzione(opzioneCausale));
     });
     connect(m_testate, &Dataset::dopoConferma, this, &FinestraDocumentoMagazzino::dopoSalvataggio);
+    // What another workstation wrote meanwhile (an invoice, a line of another till) is read on request.
+    barraAggiornamento()->impostaPulsanti(BarraAggiornamento::TuttiERileggi);
     return m_testate;
 }
 
