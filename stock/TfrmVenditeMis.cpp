@@ -113,49 +113,33 @@ void TfrmVenditeMis::creaElenco()
 
 void TfrmVenditeMis::creaDettagli()
 {
-    QWidget* pagina = paginaDettagli();
-    auto* corpo = new QVBoxLayout(pagina);
-    corpo->setContentsMargins(6, 6, 6, 6);
-    corpo->setSpacing(6);
-
-    auto* testata = new QWidget(pagina);
-    testata->setObjectName(QStringLiteral("pnlTestata"));
-    ModuloCampi t(testata, Vendite, 0);
-    CampoTesto* numero = m_numero = t.testo(0, 0, "CODICE", 90);
-    numero->impostaSolaLettura(true);
-    CampoTesto* data = m_data = t.testo(0, 1, "DATA", 110);
-    // The date is part of the sale's key and of its lines' link: typed only while the sale is made.
-    soloInInserimento(Vendite, {data});
-    t.scelta(0, 2, "TIPOPAGAMENTO",
-             {{QStringLiteral("Assegno"), db::Value("A")},
-              {QStringLiteral("Contante"), db::Value("C")},
-              {QStringLiteral("Bancomat"), db::Value("B")},
-              {QStringLiteral("Carta credito"), db::Value("CC")},
-              {QStringLiteral("Altro"), db::Value("AL")}});
-    creaLookupControparte(t, 1, 0, QStringLiteral("DES_CLIENTE"),
-                          {{"SIGLA", QStringLiteral("Sigla"), 100},
-                           {"NOMINATIVO", QStringLiteral("Nominativo"), 0},
-                           {"TELEFONO1", QStringLiteral("Telefono"), 0}},
-                          3, QStringLiteral("Cliente"), &Sessione::ClientiModificati);
-    m_pagato = t.sn(2, 0, "FLAG_PAGATO", QStringLiteral("Pagato?"));
-    m_sospeso = t.sn(2, 1, "FLAG_SOSPESO", QStringLiteral("Sospeso?"));
-    CampoTesto* numeroFattura = t.testo(3, 0, "NUMERODOCUMENTO", 90);
-    CampoTesto* dataFattura = t.testo(3, 1, "DATADOCUMENTO", 110);
-    soloInRicerca(Vendite, {numeroFattura, dataFattura});
-    creaTotali(t, 0, 3, TotaliMostrati);
-    t.testo(4, 0, "NOTEBREVI", 0, 3);
-    CampoMemo* noteEstese = t.memo(5, 0, "NOTE", 3, QStringLiteral("Note estese"));
-    noteEstese->setMaximumHeight(70);
-    salvaAllUscita(noteEstese);
-    t.allunga(0, 1);
-    t.allunga(1, 1);
-    t.allunga(2, 1);
-    corpo->addWidget(testata);
-    impostaCampoInserimento(numero);
-    connect(azioni(), &AzioniDataset::ricercaIniziata, numero, [numero] { numero->setFocus(); });
-
-    creaGruppoRighe(pagina, QStringLiteral(" Articoli venduti "), [this](ModuloCampi& v) { return creaEditorRighe(v); });
-    corpo->addWidget(gruppoRighe(), 1);
+    componiDettagli(
+        [this](ModuloCampi& t) {
+            m_numero = t.testo(0, 0, "CODICE", 90);
+            m_numero->impostaSolaLettura(true);
+            m_data = t.testo(0, 1, "DATA", 110);
+            // The date is part of the sale's key and of its lines' link: typed only while the sale is made.
+            soloInInserimento(Vendite, {m_data});
+            t.scelta(0, 2, "TIPOPAGAMENTO",
+                     {{QStringLiteral("Assegno"), db::Value("A")},
+                      {QStringLiteral("Contante"), db::Value("C")},
+                      {QStringLiteral("Bancomat"), db::Value("B")},
+                      {QStringLiteral("Carta credito"), db::Value("CC")},
+                      {QStringLiteral("Altro"), db::Value("AL")}});
+            creaLookupControparte(t, 1, 0, QStringLiteral("DES_CLIENTE"),
+                                  {{"SIGLA", QStringLiteral("Sigla"), 100},
+                                   {"NOMINATIVO", QStringLiteral("Nominativo"), 0},
+                                   {"TELEFONO1", QStringLiteral("Telefono"), 0}},
+                                  3, QStringLiteral("Cliente"), &Sessione::ClientiModificati);
+            m_pagato = t.sn(2, 0, "FLAG_PAGATO", QStringLiteral("Pagato?"));
+            m_sospeso = t.sn(2, 1, "FLAG_SOSPESO", QStringLiteral("Sospeso?"));
+            CampoTesto* numeroFattura = t.testo(3, 0, "NUMERODOCUMENTO", 90);
+            CampoTesto* dataFattura = t.testo(3, 1, "DATADOCUMENTO", 110);
+            soloInRicerca(Vendite, {numeroFattura, dataFattura});
+            creaTotali(t, 0, 3, TotaliMostrati);
+            return m_numero;
+        },
+        4, QStringLiteral(" Articoli venduti "), [this](ModuloCampi& v) { return creaEditorRighe(v); });
 }
 
 FinestraDocumentoMagazzino::EditorRighe TfrmVenditeMis::creaEditorRighe(ModuloCampi& v)

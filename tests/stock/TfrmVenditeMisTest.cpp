@@ -12,7 +12,7 @@
 #include "GrigliaDati.h"
 #include "InserimentoRapidoRighe.h"
 #include "Money.h"
-#include "ProvaFinestre.h"
+#include "ProvaDocumenti.h"
 #include "SelezioneArticoli.h"
 
 #include <QGroupBox>
@@ -50,12 +50,7 @@ const char* const Archivio[] = {
 
 const QString Fatturata = QStringLiteral("Vendita già fatturata: il flag Sospeso non si può modificare");
 
-QString testo(const db::Value& v)
-{
-    return v.isNull() ? QStringLiteral("NULL") : v.toMoney().toString(4, false);
-}
-
-class Vendite : public ProvaFinestre
+class Vendite : public ProvaDocumento<TfrmVenditeMis>
 {
 protected:
     void allestisci() override
@@ -64,51 +59,7 @@ protected:
         for (const char* sql : Archivio)
             esegui(QString::fromUtf8(sql));
     }
-    void TearDown() override
-    {
-        SelezioneArticoli::impostaSostituto({});
-        if (f && m) {
-            f->azioniRighe()->eseguiAnnulla();
-            f->azioni()->eseguiAnnulla();
-        }
-        ProvaFinestre::TearDown();
-    }
-
-    void apri()
-    {
-        f = ProvaFinestre::apri<TfrmVenditeMis>("Magazzino +", "Vendite");
-        ASSERT_TRUE(f);
-    }
-    // A new line of the current sale, from its details page, with Shift+F3.
-    void nuovaRiga()
-    {
-        if (f->pagine()->currentWidget() != f->paginaDettagli())
-            clicPagina(f->pagine(), f->paginaDettagli());
-        raggiungi(f->grigliaRighe());
-        tasto(Qt::Key_F3, Qt::ShiftModifier);
-        ASSERT_EQ(f->Righe->stato(), Dataset::Stato::Inserimento);
-        ASSERT_EQ(QApplication::focusWidget(), f->inserimentoRapido()->eCodBarre);
-    }
-    // The box of a line column, its text selected and replaced key by key.
-    void digita(const QString& colonna, const QString& valore)
-    {
-        QWidget* c = campo(f, colonna, f->Righe);
-        ASSERT_TRUE(c);
-        raggiungi(c);
-        qobject_cast<QLineEdit*>(c)->selectAll();
-        if (valore.isEmpty())
-            tasto(Qt::Key_Delete);
-        else
-            scrivi(valore);
-    }
-    [[nodiscard]] QString riga(const QString& colonna) const { return testo(f->Righe->valore(colonna)); }
-    [[nodiscard]] QString messaggi() const { return testiMessaggi().join('|'); }
-    [[nodiscard]] int giacenza(int articolo, int misura)
-    {
-        return leggi("SELECT CAST(QUANTITA AS INTEGER) FROM ARTICOLI_DETT WHERE C_ARTICOLO = :A AND CODICE = :M",
-                     {{"A", articolo}, {"M", misura}})
-            .toInt();
-    }
+    void apri() { apriDa(QStringLiteral("Vendite")); }
     // The sales read again from the archive, with the bar's button.
     void rileggi()
     {
@@ -133,24 +84,6 @@ protected:
                      {{"C", vendita}})
             .toString();
     }
-    // A new sale to the customer found by `prefisso` (none when empty), saved with F5.
-    int nuovaVendita(const QString& prefisso)
-    {
-        clicPagina(f->pagine(), f->paginaElenco());
-        clicElenco(f->griglia());
-        tasto(Qt::Key_F3);
-        EXPECT_EQ(f->Vendite->stato(), Dataset::Stato::Inserimento);
-        if (!prefisso.isEmpty()) {
-            raggiungi(f->cliente());
-            scrivi(prefisso);
-            tasto(Qt::Key_Return);
-        }
-        tasto(Qt::Key_F5);
-        EXPECT_EQ(f->Vendite->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
-        return f->Vendite->valore("CODICE").toInt();
-    }
-
-    TfrmVenditeMis* f = nullptr;
 };
 
 // Step by step as typed: the discount in either box, the other derived; the amounts per unit, in fixed point.
@@ -212,7 +145,7 @@ TEST_F(Vendite, TheDiscountIsTypedEitherWayAndTheLineFollows)
     tasto(Qt::Key_F5, Qt::ShiftModifier);
     ASSERT_EQ(f->Righe->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
     EXPECT_DOUBLE_EQ(leggi("SELECT PERC_SCONTO FROM VENDITE_MIS_DETT").toDouble(), 100.0 / 3.0);
-    EXPECT_EQ(testo(leggi("SELECT SCONTO FROM VENDITE_MIS_DETT")), "1000,0000");
+    EXPECT_EQ(testoImporto(leggi("SELECT SCONTO FROM VENDITE_MIS_DETT")), "1000,0000");
 
     // At price 0 an amount leaves the percentage as it was, stores nothing infinite, and the rest still follows.
     ASSERT_NO_FATAL_FAILURE(nuovaRiga());
@@ -375,7 +308,7 @@ TEST_F(Vendite, TheHeaderLeavesTotalsToTheArchiveAndFixesCustomerAndDate)
     raggiungi(scontoTestata);
     scrivi("5");
     tasto(Qt::Key_Backspace);
-    EXPECT_EQ(testo(f->Vendite->valore("TOTALE")), "66,0000");
+    EXPECT_EQ(testoImporto(f->Vendite->valore("TOTALE")), "66,0000");
     // Meanwhile another till adds a line to the same sale: the totals are the archive's after the save.
     altraPostazione(QStringLiteral("INSERT INTO VENDITE_MIS_DETT (ANNO, DATA, C_VENDITA, C_ARTICOLO, C_MISURA,"
                                    " QUANTITA, PREZZOVENDITA, PREZZONETTO, IMPONIBILE, ALIQUOTAIVA, IMPOSTA, TOTALE)"

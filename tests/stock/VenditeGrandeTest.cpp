@@ -15,35 +15,6 @@
 
 namespace {
 
-// Records read from each table between two readings, sequential and by index together.
-std::map<QString, qint64> letture(const std::map<QString, LettureTabella>& prima,
-                                  const std::map<QString, LettureTabella>& dopo)
-{
-    std::map<QString, qint64> out;
-    for (const auto& [tabella, l] : dopo) {
-        const LettureTabella p = prima.count(tabella) ? prima.at(tabella) : LettureTabella{};
-        if (const qint64 n = l.sequenziali - p.sequenziali + l.indicizzate - p.indicizzate; n > 0)
-            out[tabella] = n;
-    }
-    return out;
-}
-
-QString descrivi(const std::map<QString, qint64>& l)
-{
-    QStringList out;
-    for (const auto& [tabella, n] : l)
-        out << QStringLiteral("%1 %2").arg(tabella).arg(n);
-    return out.join(QStringLiteral(", "));
-}
-
-qint64 totale(const std::map<QString, qint64>& l)
-{
-    qint64 n = 0;
-    for (const auto& [tabella, quante] : l)
-        n += quante;
-    return n;
-}
-
 // A shop's archive: 20,000 customers named from surnames and first names, 100,000 articles of four sizes each
 // (400,000 sizes with their bar codes) and in 2004 50,000 sales spread over the customers, index statistics as a
 // used archive has them. Sales have no lines here: every read below goes by key, and lines would only make the
@@ -97,9 +68,9 @@ TEST_F(VenditeGrande, OpeningMovingSearchingACustomerScanningAndSavingReadBounde
     auto prima = finora();
     auto* f = apri<TfrmVenditeMis>("Magazzino +", "Vendite");
     ASSERT_TRUE(f);
-    auto l = letture(prima, finora());
-    std::cout << "opening: " << descrivi(l).toStdString() << '\n';
-    EXPECT_LE(totale(l), 1000) << descrivi(l).toStdString();
+    auto l = lettureTra(prima, finora());
+    std::cout << "opening: " << descriviLetture(l).toStdString() << '\n';
+    EXPECT_LE(totaleLetture(l), 1000) << descriviLetture(l).toStdString();
     EXPECT_LE(l[QStringLiteral("CLIENTI")], 5) << "the first sale's customer, by key";
 
     // A hundred moves with the details shown: each sale's customer read by its key, no list of customers.
@@ -107,10 +78,10 @@ TEST_F(VenditeGrande, OpeningMovingSearchingACustomerScanningAndSavingReadBounde
     prima = finora();
     for (int i = 0; i < 100; ++i)
         f->Vendite->successivo();
-    l = letture(prima, finora());
-    std::cout << "100 moves: " << descrivi(l).toStdString() << '\n';
-    EXPECT_LE(l[QStringLiteral("CLIENTI")], 100) << descrivi(l).toStdString();
-    EXPECT_LE(totale(l), 1500) << descrivi(l).toStdString();
+    l = lettureTra(prima, finora());
+    std::cout << "100 moves: " << descriviLetture(l).toStdString() << '\n';
+    EXPECT_LE(l[QStringLiteral("CLIENTI")], 100) << descriviLetture(l).toStdString();
+    EXPECT_LE(totaleLetture(l), 1500) << descriviLetture(l).toStdString();
     EXPECT_FALSE(f->cliente()->currentText().isEmpty());
 
     // A new sale: the customer searched by surname as typed, through the name's index.
@@ -122,10 +93,10 @@ TEST_F(VenditeGrande, OpeningMovingSearchingACustomerScanningAndSavingReadBounde
     raggiungi(f->cliente());
     prima = finora();
     scrivi("GALLO MARCO 0");
-    l = letture(prima, finora());
-    std::cout << "typing a customer: " << descrivi(l).toStdString() << '\n';
+    l = lettureTra(prima, finora());
+    std::cout << "typing a customer: " << descriviLetture(l).toStdString() << '\n';
     // Each key reads the first block of the rows beginning with the text, whatever the table holds.
-    EXPECT_LE(l[QStringLiteral("CLIENTI")], 13 * 250) << descrivi(l).toStdString();
+    EXPECT_LE(l[QStringLiteral("CLIENTI")], 13 * 250) << descriviLetture(l).toStdString();
     ASSERT_GT(f->cliente()->elenco()->model()->rowCount(), 0);
     tasto(Qt::Key_Return);
     EXPECT_TRUE(f->Vendite->valore("DES_CLIENTE").toString().startsWith(QStringLiteral("GALLO MARCO 0")));
@@ -137,15 +108,15 @@ TEST_F(VenditeGrande, OpeningMovingSearchingACustomerScanningAndSavingReadBounde
     r->eCodBarre->setFocus();
     prima = finora();
     scrivi("2000002000030");
-    l = letture(prima, finora());
-    std::cout << "scanning: " << descrivi(l).toStdString() << '\n';
+    l = lettureTra(prima, finora());
+    std::cout << "scanning: " << descriviLetture(l).toStdString() << '\n';
     EXPECT_EQ(f->Righe->valore("C_ARTICOLO").toInt(), 50000);
-    EXPECT_LE(totale(l), 20) << descrivi(l).toStdString();
+    EXPECT_LE(totaleLetture(l), 20) << descriviLetture(l).toStdString();
     prima = finora();
     ASSERT_TRUE(f->azioniRighe()->eseguiConferma());
-    l = letture(prima, finora());
-    std::cout << "saving: " << descrivi(l).toStdString() << '\n';
-    EXPECT_LE(totale(l), 500) << descrivi(l).toStdString();
+    l = lettureTra(prima, finora());
+    std::cout << "saving: " << descriviLetture(l).toStdString() << '\n';
+    EXPECT_LE(totaleLetture(l), 500) << descriviLetture(l).toStdString();
     EXPECT_LE(l[QStringLiteral("VENDITE_MIS")], 20) << "the header read back by key";
     EXPECT_EQ(f->Vendite->valore("TOTALE").toMoney(), Money::fromDouble(24.4));
 }
