@@ -4,6 +4,7 @@
 #include "BarraAggiornamento.h"
 #include "BarraNavigazioneDati.h"
 #include "CampoLookup.h"
+#include "CampoMemo.h"
 #include "CampoTesto.h"
 #include "Dataset.h"
 #include "FormatoValori.h"
@@ -66,6 +67,8 @@ Dataset* FinestraDocumentoMagazzino::creaTestate(const QString& tabella, const Q
             m_testate->impostaValore("C_CAUSALE", s->opzione(opzioneCausale));
     });
     connect(m_testate, &Dataset::dopoConferma, this, &FinestraDocumentoMagazzino::dopoSalvataggio);
+    // What another workstation wrote meanwhile (an invoice, a line of another till) is read on request.
+    barraAggiornamento()->impostaPulsanti(BarraAggiornamento::TuttiERileggi);
     return m_testate;
 }
 
@@ -138,6 +141,33 @@ QList<CampoTesto*> FinestraDocumentoMagazzino::creaTotali(ModuloCampi& campi, in
     totali.last()->setFont(grande);
     totali.last()->setMinimumHeight(totali.last()->sizeHint().height());
     return totali;
+}
+
+void FinestraDocumentoMagazzino::componiDettagli(const std::function<CampoTesto*(ModuloCampi&)>& testata,
+                                                 int rigaNote, const QString& titoloRighe,
+                                                 const std::function<EditorRighe(ModuloCampi&)>& editor)
+{
+    QWidget* pagina = paginaDettagli();
+    auto* corpo = new QVBoxLayout(pagina);
+    corpo->setContentsMargins(6, 6, 6, 6);
+    corpo->setSpacing(6);
+
+    auto* pannello = new QWidget(pagina);
+    pannello->setObjectName(QStringLiteral("pnlTestata"));
+    ModuloCampi t(pannello, m_testate, 0);
+    CampoTesto* primo = testata(t);
+    t.testo(rigaNote, 0, "NOTEBREVI", 0, 3);
+    CampoMemo* noteEstese = t.memo(rigaNote + 1, 0, "NOTE", 3, QStringLiteral("Note estese"));
+    noteEstese->setMaximumHeight(70);
+    salvaAllUscita(noteEstese);
+    for (int coppia = 0; coppia < 3; ++coppia)
+        t.allunga(coppia, 1);
+    corpo->addWidget(pannello);
+    impostaCampoInserimento(primo);
+    connect(azioni(), &AzioniDataset::ricercaIniziata, primo, [primo] { primo->setFocus(); });
+
+    creaGruppoRighe(pagina, titoloRighe, editor);
+    corpo->addWidget(m_gruppoRighe, 1);
 }
 
 void FinestraDocumentoMagazzino::creaGruppoRighe(QWidget* pagina, const QString& titolo,

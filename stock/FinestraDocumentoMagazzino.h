@@ -75,8 +75,12 @@ protected:
         // The boxes whose keys recompute the line, by column.
         QList<QPair<QString, CampoTesto*>> importi;
     };
-    // The group of the lines inside the details page: bars, list and editor, the window's boxes made by `editor`.
-    void creaGruppoRighe(QWidget* pagina, const QString& titolo, const std::function<EditorRighe(ModuloCampi&)>& editor);
+    // The details page: the header's fields made by `testata` over the documents (it returns the field a new
+    // document starts from), the short and long notes from row `rigaNote` across the first three pairs (leaving the
+    // long ones saves the header), then the group of the lines titled `titoloRighe`: bars, list and editor, the
+    // window's boxes made by `editor`.
+    void componiDettagli(const std::function<CampoTesto*(ModuloCampi&)>& testata, int rigaNote,
+                         const QString& titoloRighe, const std::function<EditorRighe(ModuloCampi&)>& editor);
 
     // The recomputation, started by a key in the box of `daColonna` (empty: after a copy or a selection).
     virtual QString ricalcola(const QString& daColonna) = 0;
@@ -89,6 +93,7 @@ protected:
     [[nodiscard]] bool rigaAperta() const;
 
 private:
+    void creaGruppoRighe(QWidget* pagina, const QString& titolo, const std::function<EditorRighe(ModuloCampi&)>& editor);
     void dopoSalvataggio();
     bool controllaRiga();
 

@@ -97,38 +97,22 @@ void TfrmAcquistiMis::creaElenco()
 
 void TfrmAcquistiMis::creaDettagli()
 {
-    QWidget* pagina = paginaDettagli();
-    auto* corpo = new QVBoxLayout(pagina);
-    corpo->setContentsMargins(6, 6, 6, 6);
-    corpo->setSpacing(6);
-
-    auto* testata = new QWidget(pagina);
-    testata->setObjectName(QStringLiteral("pnlTestata"));
-    ModuloCampi t(testata, Acquisti, 0);
-    CampoTesto* numero = t.testo(0, 0, "NUMERODOCUMENTO", 120);
-    t.testo(0, 1, "DATADOCUMENTO", 110);
-    t.scelta(0, 2, "TIPODOCUMENTO",
-             {{QStringLiteral("Fattura"), db::Value("F")},
-              {QStringLiteral("Scontrino"), db::Value("S")},
-              {QStringLiteral("DDT"), db::Value("TP")}});
-    creaLookupControparte(
-        t, 1, 0, QStringLiteral("DES_FORNITORE"),
-        {{"SIGLA", QStringLiteral("Sigla"), 100}, {"RAGIONESOCIALE", QStringLiteral("Ragione Sociale"), 0}}, 3,
-        QStringLiteral("Fornitore"), &Sessione::FornitoriModificati);
-    creaTotali(t, 0, 3, TotaliTestata);
-    t.testo(2, 0, "NOTEBREVI", 0, 3);
-    CampoMemo* noteEstese = t.memo(3, 0, "NOTE", 3, QStringLiteral("Note estese"));
-    noteEstese->setMaximumHeight(70);
-    salvaAllUscita(noteEstese);
-    t.allunga(0, 1);
-    t.allunga(1, 1);
-    t.allunga(2, 1);
-    corpo->addWidget(testata);
-    impostaCampoInserimento(numero);
-    connect(azioni(), &AzioniDataset::ricercaIniziata, numero, [numero] { numero->setFocus(); });
-
-    creaGruppoRighe(pagina, QStringLiteral(" Articoli acquistati "), [this](ModuloCampi& v) { return creaEditorRighe(v); });
-    corpo->addWidget(gruppoRighe(), 1);
+    componiDettagli(
+        [this](ModuloCampi& t) {
+            CampoTesto* numero = t.testo(0, 0, "NUMERODOCUMENTO", 120);
+            t.testo(0, 1, "DATADOCUMENTO", 110);
+            t.scelta(0, 2, "TIPODOCUMENTO",
+                     {{QStringLiteral("Fattura"), db::Value("F")},
+                      {QStringLiteral("Scontrino"), db::Value("S")},
+                      {QStringLiteral("DDT"), db::Value("TP")}});
+            creaLookupControparte(
+                t, 1, 0, QStringLiteral("DES_FORNITORE"),
+                {{"SIGLA", QStringLiteral("Sigla"), 100}, {"RAGIONESOCIALE", QStringLiteral("Ragione Sociale"), 0}},
+                3, QStringLiteral("Fornitore"), &Sessione::FornitoriModificati);
+            creaTotali(t, 0, 3, TotaliTestata);
+            return numero;
+        },
+        2, QStringLiteral(" Articoli acquistati "), [this](ModuloCampi& v) { return creaEditorRighe(v); });
 }
 
 FinestraDocumentoMagazzino::EditorRighe TfrmAcquistiMis::creaEditorRighe(ModuloCampi& v)
