@@ -12,6 +12,7 @@
 #include "InserimentoRapidoRighe.h"
 #include "LettureTabelle.h"
 #include "Messaggi.h"
+#include "Money.h"
 #include "RicercaIncrementale.h"
 #include "Sessione.h"
 #include "Statement.h"
@@ -20,6 +21,7 @@
 #include "TfrmArticoli.h"
 #include "TfrmClienti.h"
 #include "TfrmMaster.h"
+#include "TfrmVenditeMis.h"
 #include "Transaction.h"
 
 #include <QAction>
@@ -279,6 +281,8 @@ bool OperazioniBanco::esegui()
     passo(3, &OperazioniBanco::elencoArticoli);
     passo(4, &OperazioniBanco::posizioneArticoli);
     passo(5, &OperazioniBanco::movimentoArticoli);
+    passo(6, &OperazioniBanco::rigaVendita);
+    passo(7, &OperazioniBanco::movimentoVendite);
     passo(8, &OperazioniBanco::ricercaClienti);
 
     for (QWidget* f : m_principale->finestreFiglie())
@@ -760,5 +764,173 @@ void OperazioniBanco::ricercaClienti()
     };
     m_banco->misura(o);
     pavimentoTasti(f, QStringLiteral("8"), cognome);
+    chiudi(f);
+}
+
+// 6. A sale line as the till posts it, on the last sale of the working year: the bar code scanned, the quantity
+// typed into the box the scan leaves the focus in, the line saved (the database's triggers mirror it as a stock
+// movement, move the stock and keep the header's totals) and the header read again by the window. Bare: the same
+// statements issued directly (the size by its code and its row, the insert, the commit, the header by key).
+// The line goes again after each run, outside the time, so the year stays as it was.
+void OperazioniBanco::rigaVendita()
+{
+    auto* f = dynamic_cast<TfrmVenditeMis*>(apri(QStringLiteral("Magazzino +"), QStringLiteral("Vendite")));
+    verifica(f, QStringLiteral("finestra vendite non aperta"));
+    f->Vendite->ultimo();
+    verifica(!f->Vendite->vuoto(), QStringLiteral("nessuna vendita nell'esercizio"));
+    f->pagine()->setCurrentWidget(f->paginaDettagli());
+    eventi();
+    InserimentoRapidoRighe* r = f->inserimentoRapido();
+    const db::Value anno = f->Vendite->valore("ANNO");
+    const db::Value data = f->Vendite->valore("DATA");
+    const db::Value vendita = f->Vendite->valore("CODICE");
+    const db::Value cliente = f->Vendite->valore("C_CLIENTE");
+
+    db::Transaction lettura(connessione(), {.readOnly = true});
+    const qint64 n = lettura.selectOne(QStringLiteral("SELECT COUNT(*) FROM ARTICOLI_DETT"))->value(0).toLongLong();
+    const QString codice = lettura
+                               .selectOne(QStringLiteral("SELECT FIRST 1 SKIP %1 CODICEBARRE FROM ARTICOLI_DETT"
+                                                         " ORDER BY C_ARTICOLO, CODICE")
+                                              .arg(n / 3))
+                               ->value(0)
+                               .toString();
+    const qint64 vendite = lettura.selectOne(QStringLiteral("SELECT COUNT(*) FROM VENDITE_MIS WHERE ANNO = :A"),
+                                             {{"A", anno}})
+                               ->value(0)
+                               .toLongLong();
+    lettura.commit();
+
+    auto rigaNuda = std::make_shared<db::Value>();
+    Banco::Operazione o;
+    o.nome = QStringLiteral("6 sale line posted (%1 sales in the year)").arg(vendite);
+    o.obiettivo = QStringLiteral("ratio <= 1.5");
+    o.nostro.prepara = [f, r] {
+        verifica(f->azioniRighe()->eseguiInserimento(), QStringLiteral("nuova riga non iniziata"));
+        r->eCodBarre->setFocus();
+        eventi();
+    };
+    o.nostro.esegui = [f, r, codice] {
+        const qint64 prima = prese(f);
+        scrivi(codice);
+        r->completaCopia();
+        scrivi(QStringLiteral("2"));
+        verifica(f->azioniRighe()->eseguiConferma(), QStringLiteral("riga non salvata"));
+        return prese(f) - prima;
+    };
+    o.nostro.dopo = [this, f, anno, data, vendita] {
+        // The window shows the totals the database keeps for the sale, the saved line among them.
+        db::Transaction tx(connessione(), {.readOnly = true});
+        const auto totale = tx.selectOne(
+            QStringLiteral("SELECT TOTALE FROM VENDITE_MIS WHERE ANNO = :A AND DATA = :D AND CODICE = :C"),
+            {{"A", anno}, {"D", data}, {"C", vendita}});
+        verifica(totale && totale->value(0).toMoney() == f->Vendite->valore("TOTALE").toMoney() &&
+                     f->Righe->valore("QUANTITA").toMoney() == Money::fromInt(2),
+                 QStringLiteral("la finestra non mostra la riga salvata e i totali della vendita"));
+        verifica(f->azioniRighe()->eseguiCancellazione() && f->azioniRighe()->eseguiConferma(),
+                 QStringLiteral("riga non cancellata"));
+        eventi();
+    };
+    o.nudo.esegui = [this, codice, anno, data, vendita, cliente, rigaNuda] {
+        db::Transaction tx(connessione());
+        db::Statement perCodice(tx, QStringLiteral("SELECT FIRST 1 D.C_ARTICOLO, D.CODICE FROM ARTICOLI_DETT D"
+                                                   " WHERE D.CODICEBARRE = :C ORDER BY D.DESCRIZIONE_MISURA || '',"
+                                                   " D.C_ARTICOLO + 0, D.CODICE + 0"));
+        perCodice.bind(QStringLiteral("C"), codice);
+        perCodice.execute();
+        verifica(perCodice.next(), QStringLiteral("codice non trovato"));
+        const db::Row chiave = perCodice.row();
+        const auto misura = tx.selectOne(
+            QStringLiteral("SELECT * FROM ARTICOLI_MISURE WHERE C_ARTICOLO = :A AND C_ARTICOLO_DETT = :M"),
+            {{"A", chiave.value(0)}, {"M", chiave.value(1)}});
+        verifica(misura.has_value(), QStringLiteral("misura non trovata"));
+        const Money prezzo = misura->value(QStringLiteral("PREZZOVENDITA")).toMoney();
+        const Money totale = prezzo * 2;
+        *rigaNuda = tx.nextValue(QStringLiteral("GEN_VENDITE_MIS_DETT"));
+        tx.execute(QStringLiteral("INSERT INTO VENDITE_MIS_DETT (ANNO, DATA, C_VENDITA, CODICE, C_ARTICOLO,"
+                                  " C_MISURA, DES_ARTICOLO, DES_MISURA, QUANTITA, PREZZOVENDITA, PERC_SCONTO, SCONTO,"
+                                  " PREZZONETTO, IMPONIBILE, IMPOSTA, TOTALE, ALIQUOTAIVA, C_CLIENTE) VALUES (:ANNO,"
+                                  " :DATA, :VENDITA, :CODICE, :ARTICOLO, :MISURA, :DES, :DESMIS, 2, :PREZZO, 0, 0,"
+                                  " :PREZZO, :TOTALE, 0, :TOTALE, :IVA, :CLIENTE)"),
+                   {{"ANNO", anno},
+                    {"DATA", data},
+                    {"VENDITA", vendita},
+                    {"CODICE", *rigaNuda},
+                    {"ARTICOLO", chiave.value(0)},
+                    {"MISURA", chiave.value(1)},
+                    {"DES", misura->value(QStringLiteral("DESCRIZIONE"))},
+                    {"DESMIS", misura->value(QStringLiteral("MISURA"))},
+                    {"PREZZO", prezzo},
+                    {"TOTALE", totale},
+                    {"IVA", misura->value(QStringLiteral("PERC_IVA"))},
+                    {"CLIENTE", cliente}});
+        tx.commit();
+        db::Transaction rilettura(connessione(), {.readOnly = true});
+        const auto testata = rilettura.selectOne(
+            QStringLiteral("SELECT * FROM VENDITE_MIS WHERE ANNO = :A AND DATA = :D AND CODICE = :C"),
+            {{"A", anno}, {"D", data}, {"C", vendita}});
+        verifica(testata.has_value(), QStringLiteral("testata non riletta"));
+        return qint64(3);
+    };
+    o.nudo.dopo = [this, rigaNuda] {
+        db::Transaction tx(connessione());
+        tx.execute(QStringLiteral("DELETE FROM VENDITE_MIS_DETT WHERE CODICE = :C"), {{"C", *rigaNuda}});
+        tx.commit();
+    };
+    m_banco->misura(o);
+    // The bare lines went behind the window's back: it reads the sale again before it closes.
+    f->Vendite->rileggiCorrente();
+    chiudi(f);
+}
+
+// 7. 100 moves through the sales of the working year with "&Dettagli" showing the sale's customer through its
+// lookup over every customer (and the sale's lines). Bare: the header rows in the list's order and each customer's
+// name by key.
+void OperazioniBanco::movimentoVendite()
+{
+    auto* f = dynamic_cast<TfrmVenditeMis*>(apri(QStringLiteral("Magazzino +"), QStringLiteral("Vendite")));
+    verifica(f, QStringLiteral("finestra vendite non aperta"));
+    const int anno = m_principale->sessione().annoCorrente();
+    const QString ordine = f->Vendite->colonnaOrdine();
+    constexpr int mosse = 100;
+
+    Banco::Operazione o;
+    o.nome = QStringLiteral("7 sales: 100 moves, Dettagli");
+    o.obiettivo = QStringLiteral("ratio <= 1.5");
+    o.nostro.prepara = [f] {
+        f->Vendite->primo();
+        f->pagine()->setCurrentWidget(f->paginaDettagli());
+        eventi();
+    };
+    o.nostro.esegui = [f] {
+        const qint64 prima = prese(f);
+        QToolButton* successivo = pulsanteNavigazione(f, QStringLiteral("Successivo"));
+        const int da = f->Vendite->rigaCorrente();
+        for (int i = 0; i < mosse; ++i) {
+            QTest::mouseClick(successivo, Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        verifica(f->Vendite->rigaCorrente() == da + mosse, QStringLiteral("le mosse non sono arrivate"));
+        return prese(f) - prima;
+    };
+    o.nudo.esegui = [this, anno, ordine] {
+        db::Transaction tx(connessione(), {.readOnly = true});
+        db::Statement testate(tx, QStringLiteral("SELECT FIRST %1 * FROM VENDITE_MIS WHERE ANNO = :Y ORDER BY %2")
+                                      .arg(mosse + 1)
+                                      .arg(ordine));
+        db::Statement nome(tx, QStringLiteral("SELECT NOMINATIVO FROM CLIENTI WHERE CODICE = :C"));
+        testate.bind(QStringLiteral("Y"), anno);
+        testate.execute();
+        qint64 righe = 0;
+        for (int i = 0; testate.next(); ++i) {
+            ++righe;
+            if (i == 0)
+                continue;
+            if (const db::Value c = testate.value(QStringLiteral("C_CLIENTE")); !c.isNull())
+                righe += leggi(nome, {{"C", c}});
+        }
+        return righe;
+    };
+    m_banco->misura(o);
+    pavimentoClic(f, QStringLiteral("7"), mosse);
     chiudi(f);
 }

@@ -43,6 +43,8 @@ private:
     void elencoArticoli();
     void posizioneArticoli();
     void movimentoArticoli();
+    void rigaVendita();
+    void movimentoVendite();
     void ricercaClienti();
 
     // The program's main window, started once after the start-up measures and kept for the other operations.
