@@ -105,8 +105,9 @@ TEST_F(AcquistiGrande, OpeningScanningTypingAndSavingReadBoundedRows)
     scrivi("ARTICOLO 0500");
     l = lettureTra(prima, finora());
     std::cout << "typing: " << descriviLetture(l).toStdString() << '\n';
-    // Each key reads the first block of the rows beginning with the text, whatever the table holds.
-    EXPECT_LE(l[QStringLiteral("ARTICOLI_DETT")], 13 * 250) << descriviLetture(l).toStdString();
+    // Each key reads what the drop-down shows of the rows beginning with the text (25 rows and a few by key),
+    // whatever the table holds: not a block of the list.
+    EXPECT_LE(l[QStringLiteral("ARTICOLI_DETT")], 13 * 30) << descriviLetture(l).toStdString();
     const QString lista = piano(f->ArticoliMisure->sqlElenco());
     std::cout << "selector: " << lista.toStdString() << '\n';
     EXPECT_TRUE(lista.contains("ORDER IX_ARTICOLI_DETT_DESMISURA")) << lista.toStdString();

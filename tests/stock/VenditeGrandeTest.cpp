@@ -95,8 +95,9 @@ TEST_F(VenditeGrande, OpeningMovingSearchingACustomerScanningAndSavingReadBounde
     scrivi("GALLO MARCO 0");
     l = lettureTra(prima, finora());
     std::cout << "typing a customer: " << descriviLetture(l).toStdString() << '\n';
-    // Each key reads the first block of the rows beginning with the text, whatever the table holds.
-    EXPECT_LE(l[QStringLiteral("CLIENTI")], 13 * 250) << descriviLetture(l).toStdString();
+    // Each key reads what the drop-down shows of the rows beginning with the text (25 rows and a few by key),
+    // whatever the table holds: not a block of the list.
+    EXPECT_LE(l[QStringLiteral("CLIENTI")], 13 * 30) << descriviLetture(l).toStdString();
     ASSERT_GT(f->cliente()->elenco()->model()->rowCount(), 0);
     tasto(Qt::Key_Return);
     EXPECT_TRUE(f->Vendite->valore("DES_CLIENTE").toString().startsWith(QStringLiteral("GALLO MARCO 0")));
