@@ -165,7 +165,14 @@ void OperazioniBanco::controllaMessaggi(const QString& operazione)
     const QStringList testi = Messaggi::testiMostrati();
     if (testi.isEmpty())
         return;
-    std::printf("%s: messaggi mostrati: %s\n", qPrintable(operazione), qPrintable(testi.join(QStringLiteral(" | "))));
+    // Each text once, with how many times it came (the confirmation of a line deleted after each run).
+    QStringList diversi;
+    for (const QString& t : testi)
+        if (!diversi.contains(t))
+            diversi << t;
+    for (QString& t : diversi)
+        t = QStringLiteral("%1 (%2 volte)").arg(t).arg(testi.count(t));
+    std::printf("%s: messaggi mostrati: %s\n", qPrintable(operazione), qPrintable(diversi.join(QStringLiteral(" | "))));
     Messaggi::azzera();
 }
 
