@@ -67,6 +67,13 @@ public:
     // A result with a figure of its own (memory, a note), added to the table as it is.
     void aggiungi(const Risultato& risultato) { m_risultati << risultato; }
 
+    // A note beside the last result.
+    void annota(const QString& nota)
+    {
+        if (!m_risultati.isEmpty())
+            m_risultati.last().nota = nota;
+    }
+
     [[nodiscard]] const QList<Risultato>& risultati() const { return m_risultati; }
     // The table, in fixed columns for a terminal and a README.
     [[nodiscard]] QString tabella() const;

@@ -3,6 +3,7 @@
 #include "AreaFinestre.h"
 #include "AzioniDataset.h"
 #include "BarraNavigazioneDati.h"
+#include "CampoDati.h"
 #include "CampoLookup.h"
 #include "Dataset.h"
 #include "DbError.h"
@@ -587,6 +588,19 @@ void OperazioniBanco::elencoArticoli()
         return leggi(s);
     };
     m_banco->misura(o);
+
+    // What opening builds besides reading: the window's widgets, bound fields and datasets.
+    if (auto* f = dynamic_cast<TfrmArticoli*>(apri(QStringLiteral("Magazzino +"), QStringLiteral("Articoli")))) {
+        const QList<QWidget*> widget = f->findChildren<QWidget*>();
+        const auto campi = std::count_if(widget.begin(), widget.end(),
+                                         [](QWidget* w) { return dynamic_cast<CampoDati*>(w) != nullptr; });
+        m_banco->annota(QStringLiteral("the window opened builds %1 widgets, %2 of them bound fields, %3 pages, %4 datasets")
+                            .arg(widget.size())
+                            .arg(campi)
+                            .arg(f->pagine()->count())
+                            .arg(f->findChildren<Dataset*>().size()));
+        chiudi(f);
+    }
 }
 
 // 4. The articles list placed on a key near its end (the return from a selection window, or after a save), then
