@@ -11,5 +11,5 @@ if ! grep -aq 'scala' "$crea"; then
 fi
 cartella=$(mktemp -d /tmp/velmora-bench.XXXXXX)
 trap 'rm -rf "$cartella"' EXIT
-"$crea" --scala "$cartella" --fattore 1000
+"$crea" --scala "$cartella" --fattore 0.002
 QT_QPA_PLATFORM=offscreen "$bench" --rapido "$cartella"
