@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -443,10 +444,36 @@ void OperazioniBanco::codiceBarre()
     const auto condiviso = lettura.selectOne(QStringLiteral(
         "SELECT FIRST 1 CODICEBARRE FROM ARTICOLI_DETT WHERE CODICEBARRE IS NOT NULL GROUP BY CODICEBARRE"
         " HAVING COUNT(*) > 1"));
-    if (condiviso)
+    // An archive whose codes are all unique (the shop at scale) lends one for the measure: a size three quarters
+    // down the table takes the code of the size a quarter down, and gets its own back afterwards.
+    std::optional<db::Row> prestito;
+    if (condiviso) {
         codici.append({QStringLiteral("shared by two sizes"), condiviso->value(0).toString()});
-    else
-        std::printf("Nessun codice a barre condiviso da due misure nell'archivio: caso non misurato.\n");
+    } else {
+        const qint64 n = lettura.selectOne(QStringLiteral("SELECT COUNT(*) FROM ARTICOLI_DETT"))->value(0).toLongLong();
+        prestito = lettura.selectOne(QStringLiteral("SELECT FIRST 1 SKIP %1 C_ARTICOLO, CODICE, CODICEBARRE"
+                                                    " FROM ARTICOLI_DETT ORDER BY C_ARTICOLO, CODICE")
+                                         .arg(n * 3 / 4));
+        const auto quarto = lettura.selectOne(QStringLiteral("SELECT FIRST 1 SKIP %1 CODICEBARRE FROM ARTICOLI_DETT"
+                                                             " ORDER BY C_ARTICOLO, CODICE")
+                                                  .arg(n / 4));
+        if (prestito && quarto) {
+            db::Transaction tx(connessione());
+            tx.execute(QStringLiteral("UPDATE ARTICOLI_DETT SET CODICEBARRE = :C WHERE C_ARTICOLO = :A AND CODICE = :M"),
+                       {{"C", quarto->value(0)}, {"A", prestito->value(0)}, {"M", prestito->value(1)}});
+            tx.commit();
+            codici.append({QStringLiteral("shared by two sizes"), quarto->value(0).toString()});
+        }
+    }
+    // The lent code goes back whatever happens below.
+    const auto restituisci = qScopeGuard([this, &prestito] {
+        if (!prestito)
+            return;
+        db::Transaction tx(connessione());
+        tx.execute(QStringLiteral("UPDATE ARTICOLI_DETT SET CODICEBARRE = :C WHERE C_ARTICOLO = :A AND CODICE = :M"),
+                   {{"C", prestito->value(2)}, {"A", prestito->value(0)}, {"M", prestito->value(1)}});
+        tx.commit();
+    });
 
     const QString primaMisura = QStringLiteral(
         "SELECT FIRST 1 D.C_ARTICOLO, D.CODICE FROM ARTICOLI_DETT D WHERE D.CODICEBARRE = :C"
