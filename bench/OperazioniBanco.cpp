@@ -43,6 +43,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -110,6 +111,34 @@ QToolButton* pulsanteNavigazione(QWidget* finestra, const QString& testo)
                 if (auto* b = qobject_cast<QToolButton*>(barra->widgetForAction(a)))
                     return b;
     fallisce(QStringLiteral("pulsante %1 non trovato").arg(testo));
+}
+
+} // namespace
+
+namespace {
+
+// Counts the widgets painted while `lavoro` runs (each widget's paint event once per painting).
+class ContaPitture : public QObject
+{
+public:
+    qint64 pitture = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && o->isWidgetType())
+            ++pitture;
+        return false;
+    }
+};
+
+qint64 pittureDurante(const std::function<void()>& lavoro)
+{
+    ContaPitture conta;
+    qApp->installEventFilter(&conta);
+    lavoro();
+    qApp->removeEventFilter(&conta);
+    return conta.pitture;
 }
 
 } // namespace
@@ -217,11 +246,18 @@ void OperazioniBanco::pavimentoClic(QWidget* finestra, const QString& operazione
         if (i >= m_opzioni.riscaldamento)
             tempi.push_back(double(t.nsecsElapsed()) / 1e6);
     }
+    const qint64 pitture = pittureDurante([&] {
+        for (int k = 0; k < clic; ++k) {
+            QTest::mouseClick(pulsante, Qt::LeftButton);
+            QApplication::processEvents();
+        }
+    });
     delete pulsante;
     std::sort(tempi.begin(), tempi.end());
     Banco::Risultato r;
     r.nome = QStringLiteral("%1 (the same %2 clicks on a plain button)").arg(operazione).arg(clic);
     r.valore = QStringLiteral("%1 ms").arg(tempi[tempi.size() / 2], 0, 'f', 2);
+    r.nota = QStringLiteral("%1 widgets painted per click").arg(double(pitture) / clic, 0, 'f', 0);
     m_banco->aggiungi(r);
 }
 
@@ -761,6 +797,9 @@ void OperazioniBanco::movimentoArticoli()
         };
         o.nudo.esegui = nudo(movimenti);
         m_banco->misura(o);
+        o.nostro.prepara();
+        const qint64 pitture = pittureDurante([&] { (void)o.nostro.esegui(); });
+        m_banco->annota(QStringLiteral("%1 widgets painted per move").arg(double(pitture) / mosse, 0, 'f', 0));
     }
     pavimentoClic(f, QStringLiteral("5"), mosse);
     chiudi(f);
@@ -979,6 +1018,9 @@ void OperazioniBanco::movimentoVendite()
         return righe;
     };
     m_banco->misura(o);
+    o.nostro.prepara();
+    const qint64 pitture = pittureDurante([&] { (void)o.nostro.esegui(); });
+    m_banco->annota(QStringLiteral("%1 widgets painted per move").arg(double(pitture) / mosse, 0, 'f', 0));
     pavimentoClic(f, QStringLiteral("7"), mosse);
     chiudi(f);
 }
