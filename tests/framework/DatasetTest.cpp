@@ -160,8 +160,9 @@ TEST_F(DatasetSuArchivio, MovingThroughTheRowsPreparesNoStatementOnceEachWasSeen
         }
         testa.primo();
         EXPECT_EQ(righe.caricaTutte(), 3);
-        if (giro == 1)
+        if (giro == 1) {
             EXPECT_EQ(database->connection().prepares() - prima, 0u);
+        }
     }
 }
 
