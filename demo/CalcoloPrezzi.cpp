@@ -2,6 +2,7 @@
 
 #include "CatenaPrezzi.h"
 #include "Dataset.h"
+#include "FormatoValori.h"
 
 #include <cmath>
 
@@ -94,7 +95,11 @@ void CalcoloPrezzi::inizia(const PrezziMisura& p)
 
 void CalcoloPrezzi::digita(const QString& colonna, const QString& testo)
 {
+    // As an edit of the window: the text typed, its value in the row, then the chain.
     m_testi.insert(colonna, testo);
+    db::Value valore;
+    if (FormatoValori::leggi(testo, m_riga->infoColonna(colonna), valore))
+        m_riga->impostaValore(colonna, valore);
     m_catena->testoModificato(colonna);
 }
 
