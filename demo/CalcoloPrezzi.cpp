@@ -122,25 +122,38 @@ PrezziMisura CalcoloPrezzi::calcola(Money acquisto, double sconto1, double scont
     const Money tondo = prezzoTondo(risultato().pubblico);
     // The wholesale price that gives that public price, tried a ten-thousandth either way when VAT rounds it off.
     const Money ingrosso = tondo.multipliedBy(Money::fromInt(100)).dividedBy(Money::fromDouble(100.0 + iva));
+    bool fatto = false;
     for (const int passo : {0, 1, -1, 2, -2}) {
         digita("PREZZOVENDITA", testoImporto(ingrosso + Money::fromUnits(passo)));
-        if (risultato().pubblico == tondo)
+        if ((fatto = risultato().pubblico == tondo))
             break;
     }
-    PrezziMisura fatto = risultato();
+    // No wholesale price to the ten-thousandth gives it (VAT steps over it): the wholesale price goes up to the next
+    // cent and the public price itself is typed; the chain works back the discounted price and the small sale
+    // discount between the two.
+    if (!fatto) {
+        digita("PREZZOVENDITA", testoImporto(Money::fromUnits((ingrosso.units() / 100 + 1) * 100)));
+        digita("PREZZOPUBBLICO", testoImporto(tondo));
+    }
+    PrezziMisura prezzi = risultato();
     m_riga->annulla();
-    return fatto;
+    return prezzi;
 }
 
-PrezziMisura CalcoloPrezzi::ricalcolaDaVendita(const PrezziMisura& prezzi)
+QString CalcoloPrezzi::passoDeiPrezzi(const PrezziMisura& prezzi)
+{
+    return prezzi.scontoVendita == 0 ? QStringLiteral("PREZZOVENDITA") : QStringLiteral("PREZZOPUBBLICO");
+}
+
+PrezziMisura CalcoloPrezzi::ricalcola(const PrezziMisura& prezzi)
 {
     inizia(prezzi);
-    digita("PREZZOVENDITA", testoImporto(prezzi.vendita));
+    const QString colonna = passoDeiPrezzi(prezzi);
+    digita(colonna, m_testi.value(colonna));
     PrezziMisura fatto = risultato();
     m_riga->annulla();
     return fatto;
 }
-
 Money CalcoloPrezzi::prezzoTondo(Money pubblico)
 {
     const qint64 centesimi = (pubblico.units() + 99) / 100;

@@ -42,7 +42,9 @@ struct PrezziMisura
 // Prices made by the articles' own price chain (CatenaPrezzi), on a row of sizes that is never saved: the purchase
 // price with its discounts and the category's markup give the chain's public price; the shop then types a wholesale
 // price ("Prezzo Vendita") that makes the public price a round one, as shops price (9,90 rather than 9,37), and the
-// chain works out markup, discounted, public and catalogue prices from it.
+// chain works out markup, discounted, public and catalogue prices from it. When no wholesale price to the
+// ten-thousandth lands on the round price (the VAT step is wider than a ten-thousandth), the round public price is
+// typed instead, and the chain works back the discounted price and a small sale discount.
 class CalcoloPrezzi
 {
 public:
@@ -50,8 +52,11 @@ public:
     ~CalcoloPrezzi();
 
     [[nodiscard]] PrezziMisura calcola(Money acquisto, double sconto1, double sconto2, double ricarico, double iva);
-    // The chain run again from the wholesale price of `prezzi`, as when the user types it again in the articles.
-    [[nodiscard]] PrezziMisura ricalcolaDaVendita(const PrezziMisura& prezzi);
+    // The column whose typing priced `prezzi` last: the public price when it carries a sale discount, otherwise the
+    // wholesale price.
+    [[nodiscard]] static QString passoDeiPrezzi(const PrezziMisura& prezzi);
+    // The chain run again from that step with the stored value, as when the user types it again in the articles.
+    [[nodiscard]] PrezziMisura ricalcola(const PrezziMisura& prezzi);
 
     // The round public price a shop asks for a price worked out at `pubblico`: up to the next x,x9 below 5 euros,
     // to the next ,90 below 50, to the next 9,90 above.

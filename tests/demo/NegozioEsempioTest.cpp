@@ -236,21 +236,20 @@ TEST_F(NegozioDimostrativo, LaCatenaDeiPrezziRifattaDalPrezzoDiVenditaNonCambiaN
     db::Transaction lettura(conn(), {.readOnly = true});
     CalcoloPrezzi catena(tx, lettura);
     const auto misure = tx.select("SELECT * FROM ARTICOLI_DETT ORDER BY C_ARTICOLO, CODICE");
-    int tondi = 0;
-    for (size_t i = 0; i < misure.size(); i += 23) {
+    QSet<QString> passi;
+    for (size_t i = 0; i < misure.size(); i += 7) {
         const PrezziMisura memorizzati = PrezziMisura::daRiga(misure[i]);
-        EXPECT_EQ(catena.ricalcolaDaVendita(memorizzati), memorizzati) << "size " << i;
+        EXPECT_EQ(catena.ricalcola(memorizzati), memorizzati) << "size " << i;
         EXPECT_GT(memorizzati.pubblico.units(), memorizzati.netto.units());
-        tondi += memorizzati.pubblico.units() % 10000 == 9000 ? 1 : 0;
+        passi.insert(CalcoloPrezzi::passoDeiPrezzi(memorizzati));
     }
-    // Public prices end in 9 cents, nearly all in ,x9 or ,90.
-    int noni = 0;
+    EXPECT_EQ(passi, QSet<QString>({"PREZZOVENDITA", "PREZZOPUBBLICO"}));
+    // Public prices are round: ,x9 below 5 euros, ,90 above.
     for (const db::Row& r : misure) {
-        const qint64 unita = r.value("PREZZOPUBBLICO").toMoney().units();
-        noni += unita % 100 == 0 && (unita / 100 % 10 == 9 || unita / 100 % 100 == 90) ? 1 : 0;
+        const qint64 centesimi = r.value("PREZZOPUBBLICO").toMoney().units() / 100;
+        EXPECT_EQ(r.value("PREZZOPUBBLICO").toMoney().units() % 100, 0);
+        EXPECT_TRUE(centesimi < 500 ? centesimi % 10 == 9 : centesimi % 100 == 90) << centesimi;
     }
-    EXPECT_GT(noni, int(misure.size()) * 3 / 4);
-    EXPECT_GT(tondi, 0);
 }
 
 TEST_F(NegozioDimostrativo, PercorsiDelleImmaginiRelativiELeggibili)
