@@ -123,6 +123,11 @@ Money quantitaPer(Money prezzo, int quantita)
     return prezzo.multipliedBy(Money::fromInt(quantita));
 }
 
+Money alCentesimo(Money importo)
+{
+    return Money::fromUnits(Money::divideHalfEven(importo.units(), 100) * 100);
+}
+
 } // namespace
 
 struct NegozioEsempio::Stato
@@ -864,11 +869,14 @@ void NegozioEsempio::Stato::vendita(const QDate& d, bool ultimiGiorni)
     db::Statement& l = *venditaRiga;
     for (int k = 0; k < righe.size(); ++k) {
         const Misura& m = misure[size_t(righe.at(k))];
-        const Money prezzo = m.prezzi.vendita;
+        // A shop sells at the public price, VAT included: the line's total is what the customer pays, to the cent,
+        // and the taxable amount and the VAT are split out of it.
+        const Money totale = alCentesimo(quantitaPer(m.prezzi.pubblico, quantita.at(k)).percent(100.0 - percSconto));
+        const Money imponibile = totale.multipliedBy(Money::fromInt(100)).dividedBy(Money::fromDouble(100.0 + m.prezzi.iva));
+        const Money imposta = totale - imponibile;
+        const Money prezzo = m.prezzi.pubblico.multipliedBy(Money::fromInt(100)).dividedBy(Money::fromDouble(100.0 + m.prezzi.iva));
         const Money sconto = prezzo.percent(percSconto);
         const Money netto = prezzo - sconto;
-        const Money imponibile = quantitaPer(netto, quantita.at(k));
-        const Money imposta = imponibile.percent(m.prezzi.iva);
         l.bind("ANNO", d.year());
         l.bind("DATA", d);
         l.bind("C_VENDITA", codice);
@@ -883,7 +891,7 @@ void NegozioEsempio::Stato::vendita(const QDate& d, bool ultimiGiorni)
         l.bind("PREZZONETTO", netto);
         l.bind("IMPONIBILE", imponibile);
         l.bind("IMPOSTA", imposta);
-        l.bind("TOTALE", imponibile + imposta);
+        l.bind("TOTALE", totale);
         l.bind("ALIQUOTAIVA", m.prezzi.iva);
         l.bind("C_CLIENTE", conCliente ? db::Value(clienti.at(cliente).codice) : db::Value());
         l.bind("C_CAUSALE", causaleVendita);
@@ -911,7 +919,8 @@ void NegozioEsempio::Stato::acquisto(const QDate& d, int f)
     h.bind("DATA", d);
     h.bind("C_FORNITORE", fornitori.at(f).codice);
     h.bind("DES_FORNITORE", fornitori.at(f).nome);
-    h.bind("TIPODOCUMENTO", fattura ? QStringLiteral("FT") : QStringLiteral("DDT"));
+    // The codes of the purchases window's choice: F invoice, TP delivery note.
+    h.bind("TIPODOCUMENTO", fattura ? QStringLiteral("F") : QStringLiteral("TP"));
     h.bind("NUMERODOCUMENTO", QStringLiteral("%1/%2").arg(numero).arg(d.year() % 100, 2, 10, QLatin1Char('0')));
     h.bind("DATADOCUMENTO", d.addDays(-caso.intero(0, 3)));
     h.bind("C_CAUSALE", causaleAcquisto);

@@ -70,13 +70,9 @@ QImage pianta(const Magazzino& m)
     p.setPen(QPen(QColor(0x45, 0x45, 0x45), 2, Qt::DashLine));
     p.drawArc(QRectF(Larghezza * 45 / 100, y1 - Larghezza / 10, Larghezza / 5, Larghezza / 5), 90 * 16, 90 * 16);
 
-    // Racks: a frame with its shelves as lines across it, and its name.
-    QFont carattere(QStringLiteral("Arial"));
-    carattere.setPixelSize(18);
-    carattere.setBold(true);
-    p.setFont(carattere);
-    for (int i = 0; i < m.rettangoli.size(); ++i) {
-        const QRectF r = pixel(m.rettangoli.at(i));
+    // Racks: a frame with its shelves as lines across it. Their names are the shelves', which the map draws over them.
+    for (const QRectF& percento : m.rettangoli) {
+        const QRectF r = pixel(percento);
         p.setPen(QPen(QColor(0x6b, 0x4a, 0x2b), 3));
         p.setBrush(QColor(0xc8, 0xa2, 0x78));
         p.drawRect(r);
@@ -88,13 +84,12 @@ QImage pianta(const Magazzino& m)
             else
                 p.drawLine(QPointF(r.left() + r.width() * k / 5, r.top()), QPointF(r.left() + r.width() * k / 5, r.bottom()));
         }
-        p.setPen(QColor(0x30, 0x20, 0x10));
-        p.drawText(r.adjusted(0, 0, 0, verticale ? 0 : r.height() + 24), Qt::AlignHCenter | Qt::AlignBottom,
-                   m.scaffali.at(i));
     }
 
     // The title, and the counter in the shop.
+    QFont carattere(QStringLiteral("Arial"));
     carattere.setPixelSize(22);
+    carattere.setBold(true);
     p.setFont(carattere);
     p.setPen(QColor(0x30, 0x30, 0x30));
     p.drawText(QRect(40, Altezza - 70, 400, 30), Qt::AlignLeft | Qt::AlignVCenter, m.nome);
