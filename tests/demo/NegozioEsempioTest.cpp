@@ -230,7 +230,7 @@ TEST_F(NegozioDimostrativo, IlControlloDiCoerenzaNonTrovaNullaETrovaUnaGiacenzaA
     tx.rollback();
 }
 
-TEST_F(NegozioDimostrativo, LaCatenaDeiPrezziRifattaDalPrezzoDiVenditaNonCambiaNulla)
+TEST_F(NegozioDimostrativo, LaCatenaDeiPrezziRifattaDalPassoCheLiHaFattiNonCambiaNulla)
 {
     db::Transaction tx(conn());
     db::Transaction lettura(conn(), {.readOnly = true});
