@@ -22,15 +22,16 @@ QString testoPercentuale(double p)
 
 QStringList PrezziMisura::colonne()
 {
-    return {"PREZZOACQUISTO", "SCONTO1",       "SCONTO2",        "SCONTO3",  "SPESETRASPORTO",
-            "PREZZOACQUISTONETTO", "RICARICO", "PREZZOVENDITA",  "SCONTOVENDITA", "PREZZOSCONTATO",
-            "PERC_IVA",       "PREZZOPUBBLICO", "PREZZOCATALOGO"};
+    return {
+        "PREZZOACQUISTO", "SCONTO1",       "SCONTO2",       "SCONTO3",        "SPESETRASPORTO", "PREZZOACQUISTONETTO",
+        "RICARICO",       "PREZZOVENDITA", "SCONTOVENDITA", "PREZZOSCONTATO", "PERC_IVA",       "PREZZOPUBBLICO",
+        "PREZZOCATALOGO"};
 }
 
 db::Params PrezziMisura::valori() const
 {
-    const QList<db::Value> v = {acquisto, sconto1, sconto2, sconto3,  trasporto, netto,   ricarico,
-                                vendita,  scontoVendita, scontato, iva, pubblico, catalogo};
+    const QList<db::Value> v = {acquisto, sconto1,       sconto2,  sconto3, trasporto, netto,   ricarico,
+                                vendita,  scontoVendita, scontato, iva,     pubblico,  catalogo};
     db::Params p;
     const QStringList c = colonne();
     for (int i = 0; i < c.size(); ++i)
@@ -62,17 +63,15 @@ PrezziMisura PrezziMisura::leggi(const std::function<db::Value(const QString&)>&
     return p;
 }
 
-CalcoloPrezzi::CalcoloPrezzi(db::Transaction& scrittura, db::Transaction& lettura)
-    : m_riga(std::make_unique<Dataset>())
+CalcoloPrezzi::CalcoloPrezzi(db::Transaction& scrittura, db::Transaction& lettura) : m_riga(std::make_unique<Dataset>())
 {
     // A row of sizes as the articles window edits it; none is read, none is saved.
     m_riga->impostaSql(QStringLiteral("SELECT * FROM ARTICOLI_DETT WHERE C_ARTICOLO IS NULL FOR UPDATE"));
     m_riga->impostaChiavi({"C_ARTICOLO", "CODICE"});
     m_riga->impostaTransazioni(&scrittura, &lettura);
     m_riga->apri();
-    m_catena = std::make_unique<CatenaPrezzi>(m_riga.get(), [this](const QString& colonna) {
-        return m_testi.value(colonna.toUpper());
-    });
+    m_catena = std::make_unique<CatenaPrezzi>(
+        m_riga.get(), [this](const QString& colonna) { return m_testi.value(colonna.toUpper()); });
 }
 
 CalcoloPrezzi::~CalcoloPrezzi() = default;
@@ -90,7 +89,7 @@ void CalcoloPrezzi::inizia(const PrezziMisura& p)
     m_testi.clear();
     for (const auto& [colonna, valore] : valori)
         m_testi.insert(colonna, valore.type() == db::Value::Type::Double ? testoPercentuale(valore.toDouble())
-                                                                           : testoImporto(valore.toMoney()));
+                                                                         : testoImporto(valore.toMoney()));
 }
 
 void CalcoloPrezzi::digita(const QString& colonna, const QString& testo)

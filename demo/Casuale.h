@@ -20,7 +20,10 @@ public:
     // An index from 0 to `quanti` - 1, the first ones far more often than the last: the popular few and the slow
     // many of a shop's articles.
     [[nodiscard]] int popolare(int quanti);
-    template <typename T> const T& scegli(const QList<T>& elenco) { return elenco.at(intero(0, int(elenco.size()) - 1)); }
+    template <typename T> const T& scegli(const QList<T>& elenco)
+    {
+        return elenco.at(intero(0, int(elenco.size()) - 1));
+    }
 
 private:
     std::uint64_t m_stato[4];

@@ -69,7 +69,9 @@ Dimensioni dimensioni(const ParametriNegozio& p, int giorniAperti)
 // uses.
 QString partitaIva(Casuale& caso)
 {
-    QString cifre = QStringLiteral("%1%2").arg(caso.intero(1, 9999999), 7, 10, QLatin1Char('0')).arg(caso.intero(1, 100), 3, 10, QLatin1Char('0'));
+    QString cifre = QStringLiteral("%1%2")
+                        .arg(caso.intero(1, 9999999), 7, 10, QLatin1Char('0'))
+                        .arg(caso.intero(1, 100), 3, 10, QLatin1Char('0'));
     int somma = 0;
     for (int i = 0; i < 10; ++i) {
         int c = cifre.at(i).digitValue();
@@ -114,8 +116,17 @@ QString perPosta(QString s)
 
 bool festivo(const QDate& d)
 {
-    static const QList<QPair<int, int>> feste = {{1, 1}, {6, 1}, {25, 4}, {1, 5}, {2, 6}, {15, 8}, {1, 11}, {8, 12}, {25, 12}, {26, 12}};
+    static const QList<QPair<int, int>> feste = {{1, 1},  {6, 1},  {25, 4}, {1, 5},   {2, 6},
+                                                 {15, 8}, {1, 11}, {8, 12}, {25, 12}, {26, 12}};
     return d.dayOfWeek() == 7 || feste.contains({d.day(), d.month()});
+}
+
+// The shop's own town in the list.
+int negozio(const QList<DatiEsempio::Comune>& comuni)
+{
+    return int(
+        std::find_if(comuni.begin(), comuni.end(), [](const auto& c) { return c.nome == QLatin1String("PARMA"); }) -
+        comuni.begin());
 }
 
 Money quantitaPer(Money prezzo, int quantita)
@@ -173,9 +184,8 @@ struct NegozioEsempio::Stato
     std::vector<Misura> misure;
     std::vector<int> popolarita; // sizes by how often they sell, the best first
     std::vector<std::vector<int>> misureFornitore;
-    std::vector<int> sottoScorta; // per supplier, sizes under their minimum
-    QSet<int> fornitoriDaRifornire;
-    QList<QPair<int, QString>> magazzini; // code, plan file
+    std::vector<int> sottoScorta;               // per supplier, sizes under their minimum
+    QList<QPair<int, QString>> magazzini;       // code, plan file
     QList<QList<QPair<int, QString>>> scaffali; // per warehouse: code, name
     int causaleAcquisto = 0;
     int causaleVendita = 0;
@@ -257,7 +267,8 @@ QString NegozioEsempio::crea()
     if (QFileInfo::exists(s.archivio))
         throw ErroreNegozio(QStringLiteral("Archivio già presente: %1").arg(QDir::toNativeSeparators(s.archivio)));
     if (!QDir().mkpath(s.cartella))
-        throw ErroreNegozio(QStringLiteral("Impossibile creare la cartella %1").arg(QDir::toNativeSeparators(s.cartella)));
+        throw ErroreNegozio(
+            QStringLiteral("Impossibile creare la cartella %1").arg(QDir::toNativeSeparators(s.cartella)));
     if (!s.p.data.isValid())
         s.p.data = QDate::currentDate();
     if (s.p.fattore <= 0)
@@ -270,11 +281,17 @@ QString NegozioEsempio::crea()
         s.crea();
         s.tx.reset();
         s.conn.close();
+        db::ConnectionProfile sincrono;
+        sincrono.databasePath = s.provvisorio;
+        sincrono.forcedWrites = true;
+        s.conn.open(sincrono);
+        s.conn.close();
         if (QFileInfo::exists(s.archivio))
             throw ErroreNegozio(QStringLiteral("Archivio già presente: %1").arg(QDir::toNativeSeparators(s.archivio)));
         if (!QFile::rename(s.provvisorio, s.archivio))
-            throw ErroreNegozio(QStringLiteral("Impossibile rinominare %1 in %2")
-                                    .arg(QDir::toNativeSeparators(s.provvisorio), QDir::toNativeSeparators(s.archivio)));
+            throw ErroreNegozio(
+                QStringLiteral("Impossibile rinominare %1 in %2")
+                    .arg(QDir::toNativeSeparators(s.provvisorio), QDir::toNativeSeparators(s.archivio)));
     } catch (...) {
         s.tx.reset();
         s.conn.close();
@@ -288,7 +305,8 @@ QString NegozioEsempio::crea()
         } catch (const db::DbError& e) {
             throw ErroreNegozio(QStringLiteral("Creazione dell'archivio non riuscita: %1").arg(e.text()));
         } catch (const std::exception& e) {
-            throw ErroreNegozio(QStringLiteral("Creazione dell'archivio non riuscita: %1").arg(QString::fromLocal8Bit(e.what())));
+            throw ErroreNegozio(
+                QStringLiteral("Creazione dell'archivio non riuscita: %1").arg(QString::fromLocal8Bit(e.what())));
         }
     }
     if (s.p.tipo == ParametriNegozio::Tipo::Dimostrativo)
@@ -327,7 +345,8 @@ void NegozioEsempio::Stato::crea()
     db::Transaction controllo(conn, {.readOnly = true});
     const QStringList errori = NegozioEsempio::incoerenze(controllo);
     if (!errori.isEmpty())
-        throw ErroreNegozio(QStringLiteral("L'archivio creato non è coerente: %1").arg(errori.mid(0, 5).join(QStringLiteral("; "))));
+        throw ErroreNegozio(
+            QStringLiteral("L'archivio creato non è coerente: %1").arg(errori.mid(0, 5).join(QStringLiteral("; "))));
     for (const auto& [tabella, righe] : NegozioEsempio::conteggi(controllo))
         avanza(QStringLiteral("%1: %2").arg(tabella, QLocale().toString(righe)));
     controllo.commit();
@@ -339,6 +358,11 @@ void NegozioEsempio::Stato::archivioVuoto()
     db::ConnectionProfile profilo;
     profilo.databasePath = provvisorio;
     db::Connection::createDatabase(profilo, 8192);
+    // Nobody else sees the file until it is renamed: it is written without waiting for the disk at every page and
+    // with a cache that holds the indexes being filled (a small cache writes the same pages over and over), and the
+    // database's forced writes are turned on again before the rename.
+    profilo.pageBuffers = 50000;
+    profilo.forcedWrites = false;
     conn.open(profilo);
     // The program's own runner, as at its first connection.
     db::SchemaRunner().upgrade(conn);
@@ -346,16 +370,19 @@ void NegozioEsempio::Stato::archivioVuoto()
     // The fiscal years of the work come first: the initialisation would otherwise open the calendar year of the
     // machine's clock, which the day of creation need not be in.
     for (int anno = inizio.year(); anno <= fine.year(); ++anno)
-        t().execute(QStringLiteral("INSERT INTO ANNO (ANNO, INCREMENTALEDDT, INCREMENTALEFATTURE, INCREMENTALEPREVENTIVI)"
-                                   " VALUES (:ANNO, 1, 1, 1)"),
-                    {{"ANNO", anno}});
+        t().execute(
+            QStringLiteral("INSERT INTO ANNO (ANNO, INCREMENTALEDDT, INCREMENTALEFATTURE, INCREMENTALEPREVENTIVI)"
+                           " VALUES (:ANNO, 1, 1, 1)"),
+            {{"ANNO", anno}});
     t().execute(QStringLiteral("EXECUTE PROCEDURE INIZIALIZZA_DB"));
     tx->commit();
     for (const db::Row& r : t().select(QStringLiteral("SELECT CODICE, DESCRIZIONE, FLAG_CARICO, FLAG_SCARICO, SIGLA"
-                                                       " FROM CAUSALI_MAGAZZINO WHERE SIGLA IS NOT NULL")))
-        causali.insert(r.value("SIGLA").toString(), {r.value("CODICE").toInt(), r.value("DESCRIZIONE").toString(),
-                                                     r.value("FLAG_CARICO").toString(), r.value("FLAG_SCARICO").toString()});
-    const auto opzioni = t().selectOne(QStringLiteral("SELECT C_CAUSALE_ACQUISTO, C_CAUSALE_VENDITA FROM VALORIDEFAULT"));
+                                                      " FROM CAUSALI_MAGAZZINO WHERE SIGLA IS NOT NULL")))
+        causali.insert(r.value("SIGLA").toString(),
+                       {r.value("CODICE").toInt(), r.value("DESCRIZIONE").toString(), r.value("FLAG_CARICO").toString(),
+                        r.value("FLAG_SCARICO").toString()});
+    const auto opzioni =
+        t().selectOne(QStringLiteral("SELECT C_CAUSALE_ACQUISTO, C_CAUSALE_VENDITA FROM VALORIDEFAULT"));
     causaleAcquisto = opzioni->value("C_CAUSALE_ACQUISTO").toInt();
     causaleVendita = opzioni->value("C_CAUSALE_VENDITA").toInt();
 }
@@ -382,48 +409,60 @@ void NegozioEsempio::Stato::registri()
         st.next();
         return st.value(0).toInt();
     };
-    codiciUnita.insert(QStringLiteral("PZ"), t().selectOne(QStringLiteral("SELECT C_UNITAMISURA FROM VALORIDEFAULT"))->value(0).toInt());
-    codiciUnita.insert(QStringLiteral("PAIA"), unoConCodice(QStringLiteral("INSERT INTO UNITAMISURA (DESCRIZIONE, VALORE, NOTE) VALUES ('PAIA', 1, 'Paia') RETURNING CODICE"), {}));
-    codiciUnita.insert(QStringLiteral("CONF"), unoConCodice(QStringLiteral("INSERT INTO UNITAMISURA (DESCRIZIONE, VALORE, NOTE) VALUES ('CONF', 1, 'Confezioni') RETURNING CODICE"), {}));
+    codiciUnita.insert(QStringLiteral("PZ"),
+                       t().selectOne(QStringLiteral("SELECT C_UNITAMISURA FROM VALORIDEFAULT"))->value(0).toInt());
+    codiciUnita.insert(
+        QStringLiteral("PAIA"),
+        unoConCodice(
+            QStringLiteral(
+                "INSERT INTO UNITAMISURA (DESCRIZIONE, VALORE, NOTE) VALUES ('PAIA', 1, 'Paia') RETURNING CODICE"),
+            {}));
+    codiciUnita.insert(QStringLiteral("CONF"),
+                       unoConCodice(QStringLiteral("INSERT INTO UNITAMISURA (DESCRIZIONE, VALORE, NOTE) VALUES "
+                                                   "('CONF', 1, 'Confezioni') RETURNING CODICE"),
+                                    {}));
     for (const QString& f : DatiEsempio::famiglie())
-        codiciFamiglie << unoConCodice(QStringLiteral("INSERT INTO FAMIGLIE (DESCRIZIONE) VALUES (:D) RETURNING CODICE"), {{"D", f}});
+        codiciFamiglie << unoConCodice(
+            QStringLiteral("INSERT INTO FAMIGLIE (DESCRIZIONE) VALUES (:D) RETURNING CODICE"), {{"D", f}});
     int indice = 0;
     for (const auto& c : DatiEsempio::categorie()) {
-        const int codice = unoConCodice(QStringLiteral("INSERT INTO CATEGORIE (DESCRIZIONE, NOTE) VALUES (:D, :N) RETURNING CODICE"),
-                                        {{"D", c.nome}, {"N", QStringLiteral("Ricarico abituale %1%").arg(c.ricarico)}});
+        const int codice =
+            unoConCodice(QStringLiteral("INSERT INTO CATEGORIE (DESCRIZIONE, NOTE) VALUES (:D, :N) RETURNING CODICE"),
+                         {{"D", c.nome}, {"N", QStringLiteral("Ricarico abituale %1%").arg(c.ricarico)}});
         codiciCategorie.insert(c.nome, codice);
         for (const QString& sotto : c.sottocategorie)
-            codiciSottocategorie.insert(c.nome + u'|' + sotto,
-                                        unoConCodice(QStringLiteral("INSERT INTO CATEGORIE_DETT (C_CATEGORIA, DESCRIZIONE)"
-                                                                    " VALUES (:C, :D) RETURNING CODICE"),
-                                                     {{"C", codice}, {"D", sotto}}));
+            codiciSottocategorie.insert(
+                c.nome + u'|' + sotto,
+                unoConCodice(QStringLiteral("INSERT INTO CATEGORIE_DETT (C_CATEGORIA, DESCRIZIONE)"
+                                            " VALUES (:C, :D) RETURNING CODICE"),
+                             {{"C", codice}, {"D", sotto}}));
         // The category's picture, for the photos of its articles.
         const QString relativo = CartellaImmagini + u'/' + QStringLiteral("categoria-%1.png").arg(c.nome.toLower());
         const QString file = QDir(cartella).absoluteFilePath(relativo);
         QDir().mkpath(QFileInfo(file).absolutePath());
         if (!PianteEsempio::fotoCategoria(c.nome, indice++).save(file))
-            throw ErroreNegozio(QStringLiteral("Impossibile scrivere l'immagine %1").arg(QDir::toNativeSeparators(file)));
+            throw ErroreNegozio(
+                QStringLiteral("Impossibile scrivere l'immagine %1").arg(QDir::toNativeSeparators(file)));
         fileScritti << file;
         fotoCategorie.insert(c.nome, relativo);
     }
 
     // The shop's own data, so that printouts carry a heading.
-    const int parma = int(std::find_if(datiComuni.begin(), datiComuni.end(),
-                                       [](const auto& c) { return c.nome == QLatin1String("PARMA"); }) -
-                          datiComuni.begin());
+    const int parma = negozio(datiComuni);
     Casuale casoNegozio(p.seme ^ 0x5A5A);
-    t().execute(QStringLiteral("UPDATE VALORIDEFAULT SET RAGIONESOCIALE = :R, INDIRIZZO = :I, CAP = :CAP, COMUNE = :COMUNE,"
-                               " SIGLAPROVINCIA = :PR, PIVACODFISC = :PIVA, TELEFONO = :TEL, C_COMUNE = :C_COMUNE"
-                               " WHERE CODICE = 1"),
-                {{"R", p.tipo == ParametriNegozio::Tipo::Dimostrativo ? QStringLiteral("EMPORIO MARTINI DI MARTINI ANNA")
-                                                                      : QStringLiteral("GRANDI MAGAZZINI MARTINI S.P.A.")},
-                 {"I", QStringLiteral("VIA GARIBALDI 24")},
-                 {"CAP", datiComuni.at(parma).cap},
-                 {"COMUNE", datiComuni.at(parma).nome},
-                 {"PR", datiComuni.at(parma).provincia},
-                 {"PIVA", partitaIva(casoNegozio)},
-                 {"TEL", telefono(casoNegozio, datiComuni.at(parma).prefisso)},
-                 {"C_COMUNE", comuni.at(parma)}});
+    t().execute(
+        QStringLiteral("UPDATE VALORIDEFAULT SET RAGIONESOCIALE = :R, INDIRIZZO = :I, CAP = :CAP, COMUNE = :COMUNE,"
+                       " SIGLAPROVINCIA = :PR, PIVACODFISC = :PIVA, TELEFONO = :TEL, C_COMUNE = :C_COMUNE"
+                       " WHERE CODICE = 1"),
+        {{"R", p.tipo == ParametriNegozio::Tipo::Dimostrativo ? QStringLiteral("EMPORIO MARTINI DI MARTINI ANNA")
+                                                              : QStringLiteral("GRANDI MAGAZZINI MARTINI S.P.A.")},
+         {"I", QStringLiteral("VIA GARIBALDI 24")},
+         {"CAP", datiComuni.at(parma).cap},
+         {"COMUNE", datiComuni.at(parma).nome},
+         {"PR", datiComuni.at(parma).provincia},
+         {"PIVA", partitaIva(casoNegozio)},
+         {"TEL", telefono(casoNegozio, datiComuni.at(parma).prefisso)},
+         {"C_COMUNE", comuni.at(parma)}});
     tx->commit();
 }
 
@@ -436,18 +475,18 @@ void NegozioEsempio::Stato::soggetti()
     const QStringList vie = DatiEsempio::vie();
     const QStringList forme = DatiEsempio::formeSocietarie();
     const auto categorie = DatiEsempio::categorie();
-    static const QStringList attivita[] = {{"TESSILE", "CONFEZIONI", "ABBIGLIAMENTO"},
-                                           {"CALZATURIFICIO", "CALZATURE"},
-                                           {"CASALINGHI", "ARTICOLI PER LA CASA"},
-                                           {"FERRAMENTA", "UTENSILERIA", "FORNITURE INDUSTRIALI"},
-                                           {"CARTOTECNICA", "FORNITURE PER UFFICIO"},
-                                           {"ALIMENTARI", "DISTRIBUZIONE ALIMENTARE", "PASTIFICIO"}};
+    static const QStringList attivita[] = {
+        {"TESSILE", "CONFEZIONI", "ABBIGLIAMENTO"}, {"CALZATURIFICIO", "CALZATURE"},
+        {"CASALINGHI", "ARTICOLI PER LA CASA"},     {"FERRAMENTA", "UTENSILERIA", "FORNITURE INDUSTRIALI"},
+        {"CARTOTECNICA", "FORNITURE PER UFFICIO"},  {"ALIMENTARI", "DISTRIBUZIONE ALIMENTARE", "PASTIFICIO"}};
     const auto indirizzo = [&] { return caso.scegli(vie) + u' ' + QString::number(caso.intero(1, 180)); };
 
-    db::Statement fornitore(t(), QStringLiteral(
-        "INSERT INTO FORNITORI (ATTIVO, SIGLA, RAGIONESOCIALE, INDIRIZZO, C_COMUNE, CAP, CODFISCPIVA, RIFERIMENTO,"
-        " TELEFONO1, FAX, EMAIL) VALUES ('S', :SIGLA, :RAGIONESOCIALE, :INDIRIZZO, :C_COMUNE, :CAP, :CODFISCPIVA,"
-        " :RIFERIMENTO, :TELEFONO1, :FAX, :EMAIL) RETURNING CODICE"));
+    db::Statement fornitore(
+        t(),
+        QStringLiteral(
+            "INSERT INTO FORNITORI (ATTIVO, SIGLA, RAGIONESOCIALE, INDIRIZZO, C_COMUNE, CAP, CODFISCPIVA, RIFERIMENTO,"
+            " TELEFONO1, FAX, EMAIL) VALUES ('S', :SIGLA, :RAGIONESOCIALE, :INDIRIZZO, :C_COMUNE, :CAP, :CODFISCPIVA,"
+            " :RIFERIMENTO, :TELEFONO1, :FAX, :EMAIL) RETURNING CODICE"));
     fornitoriCategoria.resize(categorie.size());
     QSet<QString> nomiUsati;
     for (int i = 0; i < dim.fornitori; ++i) {
@@ -469,30 +508,36 @@ void NegozioEsempio::Stato::soggetti()
         fornitore.bind("C_COMUNE", comuni.at(comune));
         fornitore.bind("CAP", datiComuni.at(comune).cap);
         fornitore.bind("CODFISCPIVA", partitaIva(caso));
-        fornitore.bind("RIFERIMENTO", caso.scegli(caso.evento(0.5) ? maschili : femminili) + u' ' + caso.scegli(cognomi));
+        fornitore.bind("RIFERIMENTO",
+                       caso.scegli(caso.evento(0.5) ? maschili : femminili) + u' ' + caso.scegli(cognomi));
         fornitore.bind("TELEFONO1", tel);
         fornitore.bind("FAX", tel.left(tel.size() - 1) + QString::number(caso.intero(0, 9)));
-        fornitore.bind("EMAIL", QStringLiteral("ordini@%1.esempio.it").arg(perPosta(nome.section(u' ', 0, 1).replace(u' ', u'-'))));
+        fornitore.bind(
+            "EMAIL",
+            QStringLiteral("ordini@%1.esempio.it").arg(perPosta(nome.section(u' ', 0, 1).replace(u' ', u'-'))));
         fornitore.execute();
         fornitore.next();
         fornitori << Soggetto{fornitore.value(0).toInt(), nome};
         fornitoriCategoria[categoria] << int(fornitori.size()) - 1;
     }
 
-    db::Statement cliente(t(), QStringLiteral(
-        "INSERT INTO CLIENTI (SIGLA, NOMINATIVO, INDIRIZZO, C_COMUNE, CAP, CODFISCPIVA, ATTIVO, TELEFONO1, TELEFONO2,"
-        " EMAIL, NOTEBREVI) VALUES (:SIGLA, :NOMINATIVO, :INDIRIZZO, :C_COMUNE, :CAP, :CODFISCPIVA, 'S', :TELEFONO1,"
-        " :TELEFONO2, :EMAIL, :NOTEBREVI) RETURNING CODICE"));
+    db::Statement cliente(t(), QStringLiteral("INSERT INTO CLIENTI (SIGLA, NOMINATIVO, INDIRIZZO, C_COMUNE, CAP, "
+                                              "CODFISCPIVA, ATTIVO, TELEFONO1, TELEFONO2,"
+                                              " EMAIL, NOTEBREVI) VALUES (:SIGLA, :NOMINATIVO, :INDIRIZZO, :C_COMUNE, "
+                                              ":CAP, :CODFISCPIVA, 'S', :TELEFONO1,"
+                                              " :TELEFONO2, :EMAIL, :NOTEBREVI) RETURNING CODICE"));
+    const int parma = negozio(datiComuni);
     static const QStringList imprese = {"BAR", "STUDIO", "PARRUCCHIERIA", "ASILO", "ALBERGO", "OSTERIA", "PALESTRA"};
     for (int i = 0; i < dim.clienti; ++i) {
-        // The shop's customers are mostly people, near the shop; some are businesses of the town.
-        const int comune = caso.evento(0.6) ? caso.intero(0, std::min(4, int(comuni.size()) - 1)) + 20 : caso.intero(0, int(comuni.size()) - 1);
-        const int c = std::clamp(comune, 0, int(comuni.size()) - 1);
+        // The shop's customers are mostly people of the shop's town and of the towns nearby (the five from Parma
+        // on in the list); some are businesses.
+        const int c = caso.evento(0.6) ? parma + caso.intero(0, 4) : caso.intero(0, int(comuni.size()) - 1);
         const QString cognome = caso.scegli(cognomi);
         const bool donna = caso.evento(0.55);
         const QString nome = caso.scegli(donna ? femminili : maschili);
         const bool impresa = caso.evento(0.2);
-        const QString nominativo = impresa ? caso.scegli(imprese) + u' ' + cognome + u' ' + caso.scegli(forme) : cognome + u' ' + nome;
+        const QString nominativo =
+            impresa ? caso.scegli(imprese) + u' ' + cognome + u' ' + caso.scegli(forme) : cognome + u' ' + nome;
         cliente.bind("SIGLA", QStringLiteral("C%1").arg(i + 1, 5, 10, QLatin1Char('0')));
         cliente.bind("NOMINATIVO", nominativo);
         cliente.bind("INDIRIZZO", indirizzo());
@@ -501,8 +546,9 @@ void NegozioEsempio::Stato::soggetti()
         cliente.bind("CODFISCPIVA", impresa ? db::Value(partitaIva(caso)) : db::Value());
         cliente.bind("TELEFONO1", telefono(caso, datiComuni.at(c).prefisso));
         cliente.bind("TELEFONO2", impresa ? db::Value() : db::Value(cellulare(caso)));
-        cliente.bind("EMAIL", impresa ? QStringLiteral("info@%1.esempio.it").arg(perPosta(cognome))
-                                      : QStringLiteral("%1.%2@posta.esempio.it").arg(perPosta(nome), perPosta(cognome)));
+        cliente.bind("EMAIL", impresa
+                                  ? QStringLiteral("info@%1.esempio.it").arg(perPosta(cognome))
+                                  : QStringLiteral("%1.%2@posta.esempio.it").arg(perPosta(nome), perPosta(cognome)));
         cliente.bind("NOTEBREVI", caso.evento(0.15) ? db::Value(QStringLiteral("Cliente abituale")) : db::Value());
         cliente.execute();
         cliente.next();
@@ -518,15 +564,17 @@ void NegozioEsempio::Stato::magazziniScaffali()
     avanza(QStringLiteral("Magazzini, piante e scaffali..."));
     db::Statement magazzino(t(), QStringLiteral("INSERT INTO MAGAZZINI (DESCRIZIONE, NOTEBREVI, PERCORSOIMMAGINE)"
                                                 " VALUES (:D, :N, :P) RETURNING CODICE"));
-    db::Statement scaffale(t(), QStringLiteral("INSERT INTO SCAFFALI (C_MAGAZZINO, DESCRIZIONE, SINISTRA, ALTO, DESTRA, BASSO,"
-                                               " TIPOFORMA) VALUES (:M, :D, :S, :A, :DX, :B, 1) RETURNING CODICE"));
+    db::Statement scaffale(
+        t(), QStringLiteral("INSERT INTO SCAFFALI (C_MAGAZZINO, DESCRIZIONE, SINISTRA, ALTO, DESTRA, BASSO,"
+                            " TIPOFORMA) VALUES (:M, :D, :S, :A, :DX, :B, 1) RETURNING CODICE"));
     for (const auto& m : PianteEsempio::magazzini()) {
         // Stored relative to the program's folder, which may move with its archive.
         const QString relativo = CartellaImmagini + u'/' + m.file;
         const QString file = QDir(cartella).absoluteFilePath(relativo);
         QDir().mkpath(QFileInfo(file).absolutePath());
         if (!PianteEsempio::pianta(m).save(file))
-            throw ErroreNegozio(QStringLiteral("Impossibile scrivere l'immagine %1").arg(QDir::toNativeSeparators(file)));
+            throw ErroreNegozio(
+                QStringLiteral("Impossibile scrivere l'immagine %1").arg(QDir::toNativeSeparators(file)));
         fileScritti << file;
         magazzino.bind("D", m.nome);
         magazzino.bind("N", m.note);
@@ -566,12 +614,14 @@ void NegozioEsempio::Stato::articoli()
     const QStringList colori = DatiEsempio::colori();
     const QStringList linee = DatiEsempio::linee();
 
-    QString colonneArticolo = QStringLiteral("ATTIVO, SIGLA, DESCRIZIONE, C_CATEGORIA, C_CATEGORIA_DETT, C_FAMIGLIA, C_MAGAZZINO,"
-                                             " C_SCAFFALE, RIPIANO, POSIZIONE, C_FORNITORE, C_UNITAMISURA, DATAULTIMAMODIFICA,"
-                                             " SCORTAMINIMA, PERCORSOFOTO, FLAG_FOTO_MODIFICATA, AGGIORNAMENTOPREZZI");
-    QString valoriArticolo = QStringLiteral("'S', :SIGLA, :DESCRIZIONE, :C_CATEGORIA, :C_CATEGORIA_DETT, :C_FAMIGLIA, :C_MAGAZZINO,"
-                                            " :C_SCAFFALE, :RIPIANO, :POSIZIONE, :C_FORNITORE, :C_UNITAMISURA, :DATAULTIMAMODIFICA,"
-                                            " :SCORTAMINIMA, :PERCORSOFOTO, 'S', 'S'");
+    QString colonneArticolo =
+        QStringLiteral("ATTIVO, SIGLA, DESCRIZIONE, C_CATEGORIA, C_CATEGORIA_DETT, C_FAMIGLIA, C_MAGAZZINO,"
+                       " C_SCAFFALE, RIPIANO, POSIZIONE, C_FORNITORE, C_UNITAMISURA, DATAULTIMAMODIFICA,"
+                       " SCORTAMINIMA, PERCORSOFOTO, FLAG_FOTO_MODIFICATA, AGGIORNAMENTOPREZZI");
+    QString valoriArticolo =
+        QStringLiteral("'S', :SIGLA, :DESCRIZIONE, :C_CATEGORIA, :C_CATEGORIA_DETT, :C_FAMIGLIA, :C_MAGAZZINO,"
+                       " :C_SCAFFALE, :RIPIANO, :POSIZIONE, :C_FORNITORE, :C_UNITAMISURA, :DATAULTIMAMODIFICA,"
+                       " :SCORTAMINIMA, :PERCORSOFOTO, 'S', 'S'");
     QString colonneMisura = QStringLiteral("C_ARTICOLO, SIGLA, MISURA, CODICEBARRE, AGGIORNAMENTOPREZZI, SCORTAMINIMA");
     QString valoriMisura = QStringLiteral(":C_ARTICOLO, :SIGLA, :MISURA, :CODICEBARRE, 'S', :SCORTAMINIMA");
     for (const QString& c : PrezziMisura::colonne()) {
@@ -580,15 +630,20 @@ void NegozioEsempio::Stato::articoli()
         colonneMisura += QStringLiteral(", ") + c;
         valoriMisura += QStringLiteral(", :") + c;
     }
-    db::Statement articolo(t(), QStringLiteral("INSERT INTO ARTICOLI (%1) VALUES (%2) RETURNING CODICE").arg(colonneArticolo, valoriArticolo));
-    db::Statement misura(t(), QStringLiteral("INSERT INTO ARTICOLI_DETT (%1) VALUES (%2) RETURNING CODICE").arg(colonneMisura, valoriMisura));
+    db::Statement articolo(
+        t(),
+        QStringLiteral("INSERT INTO ARTICOLI (%1) VALUES (%2) RETURNING CODICE").arg(colonneArticolo, valoriArticolo));
+    db::Statement misura(
+        t(),
+        QStringLiteral("INSERT INTO ARTICOLI_DETT (%1) VALUES (%2) RETURNING CODICE").arg(colonneMisura, valoriMisura));
 
     db::Transaction lettura(conn, {.readOnly = true});
     CalcoloPrezzi prezzi(*tx, lettura);
     QSet<QString> descrizioni;
     const bool demo = p.tipo == ParametriNegozio::Tipo::Dimostrativo;
     for (int i = 0; i < dim.articoli; ++i) {
-        const auto& voce = demo ? catalogo.at(i % catalogo.size()) : catalogo.at(caso.intero(0, int(catalogo.size()) - 1));
+        const auto& voce =
+            demo ? catalogo.at(i % catalogo.size()) : catalogo.at(caso.intero(0, int(catalogo.size()) - 1));
         QString descrizione;
         for (int tentativo = 0; descrizione.isEmpty() || descrizioni.contains(descrizione); ++tentativo) {
             descrizione = voce.articolo + u' ' + caso.scegli(voce.varianti);
@@ -602,7 +657,8 @@ void NegozioEsempio::Stato::articoli()
         descrizioni.insert(descrizione);
         const int categoria = indiceCategoria.value(voce.categoria);
         const QList<int>& suoiFornitori = fornitoriCategoria.at(categoria);
-        const int fornitore = suoiFornitori.isEmpty() ? caso.intero(0, int(fornitori.size()) - 1) : caso.scegli(suoiFornitori);
+        const int fornitore =
+            suoiFornitori.isEmpty() ? caso.intero(0, int(fornitori.size()) - 1) : caso.scegli(suoiFornitori);
         const double dove = caso.reale();
         const int mag = dove < 0.6 ? 0 : dove < 0.85 ? 1 : 2;
         const auto& scaffale = caso.scegli(scaffali.at(mag));
@@ -625,7 +681,8 @@ void NegozioEsempio::Stato::articoli()
         QList<PrezziMisura> prezziMisure;
         for (int k = 0; k < scelte.size(); ++k) {
             if (k == 0 || crescenti) {
-                const Money a = k == 0 ? acquisto : Money::fromUnits((acquisto.units() * (10 + 3 * k) / 10 + 50) / 100 * 100);
+                const Money a =
+                    k == 0 ? acquisto : Money::fromUnits((acquisto.units() * (10 + 3 * k) / 10 + 50) / 100 * 100);
                 prezziMisure << prezzi.calcola(a, sconto1, sconto2, ricarichi.value(voce.categoria), voce.iva);
             } else {
                 prezziMisure << prezziMisure.first();
@@ -640,7 +697,8 @@ void NegozioEsempio::Stato::articoli()
             minimaArticolo += minime.last();
         }
 
-        const QString sigla = voce.categoria.left(3) + QStringLiteral("%1").arg(i + 1, demo ? 4 : 6, 10, QLatin1Char('0'));
+        const QString sigla =
+            voce.categoria.left(3) + QStringLiteral("%1").arg(i + 1, demo ? 4 : 6, 10, QLatin1Char('0'));
         articolo.bind("SIGLA", sigla);
         articolo.bind("DESCRIZIONE", descrizione);
         articolo.bind("C_CATEGORIA", codiciCategorie.value(voce.categoria));
@@ -649,10 +707,12 @@ void NegozioEsempio::Stato::articoli()
         articolo.bind("C_MAGAZZINO", magazzini.at(mag).first);
         articolo.bind("C_SCAFFALE", scaffale.first);
         articolo.bind("RIPIANO", caso.intero(1, 5));
-        articolo.bind("POSIZIONE", QStringLiteral("%1-%2").arg(scaffale.second).arg(caso.intero(1, 40), 2, 10, QLatin1Char('0')));
+        articolo.bind("POSIZIONE",
+                      QStringLiteral("%1-%2").arg(scaffale.second).arg(caso.intero(1, 40), 2, 10, QLatin1Char('0')));
         articolo.bind("C_FORNITORE", fornitori.at(fornitore).codice);
         articolo.bind("C_UNITAMISURA", codiciUnita.value(voce.unita));
-        articolo.bind("DATAULTIMAMODIFICA", QDateTime(inizio.addDays(-30 + i % 28), QTime(8, 30).addSecs((i * 37) % 30000)));
+        articolo.bind("DATAULTIMAMODIFICA",
+                      QDateTime(inizio.addDays(-30 + i % 28), QTime(8, 30).addSecs((i * 37) % 30000)));
         articolo.bind("SCORTAMINIMA", Money::fromInt(minimaArticolo));
         articolo.bind("PERCORSOFOTO", fotoCategorie.value(voce.categoria));
         for (const auto& [colonna, valore] : prezziMisure.first().valori())
@@ -675,13 +735,15 @@ void NegozioEsempio::Stato::articoli()
             misura.next();
             if (k == 0)
                 servizi.aggiornaCodiceBarreArticolo(codiceArticolo, codiceBarre);
-            Misura m{codiceArticolo, misura.value(0).toInt(), descrizione, scelte.at(k), prezziMisure.at(k), fornitore, mag};
+            Misura m{
+                codiceArticolo, misura.value(0).toInt(), descrizione, scelte.at(k), prezziMisure.at(k), fornitore, mag};
             m.minima = minime.at(k);
             misure.push_back(m);
         }
         if ((i + 1) % 2000 == 0) {
             tx->commit();
-            avanza(QStringLiteral("%1 articoli di %2").arg(QLocale().toString(i + 1), QLocale().toString(dim.articoli)));
+            avanza(
+                QStringLiteral("%1 articoli di %2").arg(QLocale().toString(i + 1), QLocale().toString(dim.articoli)));
         }
     }
     tx->commit();
@@ -717,35 +779,54 @@ void NegozioEsempio::Stato::attivita()
     avanza(QStringLiteral("Un periodo di lavoro dal %1 al %2...")
                .arg(inizio.toString(QStringLiteral("dd/MM/yyyy")), fine.toString(QStringLiteral("dd/MM/yyyy"))));
     // The columns each window assigns; the database adds movements, stock and totals.
-    acquistoTestata = std::make_unique<db::Statement>(t(), QStringLiteral(
-        "INSERT INTO ACQUISTI_MIS (ANNO, DATA, C_FORNITORE, DES_FORNITORE, TIPODOCUMENTO, NUMERODOCUMENTO, DATADOCUMENTO,"
-        " C_CAUSALE, NOTEBREVI) VALUES (:ANNO, :DATA, :C_FORNITORE, :DES_FORNITORE, :TIPODOCUMENTO, :NUMERODOCUMENTO,"
-        " :DATADOCUMENTO, :C_CAUSALE, :NOTEBREVI) RETURNING CODICE"));
-    acquistoRiga = std::make_unique<db::Statement>(t(), QStringLiteral(
-        "INSERT INTO ACQUISTI_MIS_DETT (ANNO, DATA, C_ACQUISTO, C_ARTICOLO, C_MISURA, DES_ARTICOLO, DES_MISURA, QUANTITA,"
-        " PREZZO, SCONTO1, SCONTO2, SCONTO3, SPESETRASPORTO, TOTSCONTO, IMPONIBILE, ALIQUOTAIVA, IMPOSTA, TOTALE,"
-        " C_FORNITORE, C_CAUSALE) VALUES (:ANNO, :DATA, :C_ACQUISTO, :C_ARTICOLO, :C_MISURA, :DES_ARTICOLO, :DES_MISURA,"
-        " :QUANTITA, :PREZZO, :SCONTO1, :SCONTO2, :SCONTO3, :SPESETRASPORTO, :TOTSCONTO, :IMPONIBILE, :ALIQUOTAIVA,"
-        " :IMPOSTA, :TOTALE, :C_FORNITORE, :C_CAUSALE)"));
-    venditaTestata = std::make_unique<db::Statement>(t(), QStringLiteral(
-        "INSERT INTO VENDITE_MIS (ANNO, DATA, C_CLIENTE, DES_CLIENTE, TIPOPAGAMENTO, FLAG_PAGATO, FLAG_SOSPESO, C_CAUSALE,"
-        " NOTEBREVI) VALUES (:ANNO, :DATA, :C_CLIENTE, :DES_CLIENTE, :TIPOPAGAMENTO, :FLAG_PAGATO, :FLAG_SOSPESO,"
-        " :C_CAUSALE, :NOTEBREVI) RETURNING CODICE"));
-    venditaRiga = std::make_unique<db::Statement>(t(), QStringLiteral(
-        "INSERT INTO VENDITE_MIS_DETT (ANNO, DATA, C_VENDITA, C_ARTICOLO, C_MISURA, DES_ARTICOLO, DES_MISURA, QUANTITA,"
-        " PREZZOVENDITA, PERC_SCONTO, SCONTO, PREZZONETTO, IMPONIBILE, IMPOSTA, TOTALE, ALIQUOTAIVA, C_CLIENTE, C_CAUSALE)"
-        " VALUES (:ANNO, :DATA, :C_VENDITA, :C_ARTICOLO, :C_MISURA, :DES_ARTICOLO, :DES_MISURA, :QUANTITA,"
-        " :PREZZOVENDITA, :PERC_SCONTO, :SCONTO, :PREZZONETTO, :IMPONIBILE, :IMPOSTA, :TOTALE, :ALIQUOTAIVA, :C_CLIENTE,"
-        " :C_CAUSALE)"));
-    movimentoTestata = std::make_unique<db::Statement>(t(), QStringLiteral(
-        "INSERT INTO MOVIMENTI_MAG (ANNO, DATA, C_CAUSALE, DES_CAUSALE, FLAG_CARICO, FLAG_SCARICO, C_CLIENTE, DES_CLIENTE,"
-        " C_FORNITORE, DES_FORNITORE, NOTEBREVI) VALUES (:ANNO, :DATA, :C_CAUSALE, :DES_CAUSALE, :FLAG_CARICO,"
-        " :FLAG_SCARICO, :C_CLIENTE, :DES_CLIENTE, :C_FORNITORE, :DES_FORNITORE, :NOTEBREVI) RETURNING CODICE"));
-    movimentoRiga = std::make_unique<db::Statement>(t(), QStringLiteral(
-        "INSERT INTO MOVIMENTI_MAG_DETTAGLI (ANNO, DATA, C_MOVIMENTO, C_CAUSALE, FLAG_CARICO, FLAG_SCARICO, C_ARTICOLO,"
-        " C_MISURA, DES_ARTICOLO, DES_MISURA, QUANTITA, PREZZO, IMPONIBILE, ALIQUOTAIVA, IMPOSTA, TOTALE) VALUES (:ANNO,"
-        " :DATA, :C_MOVIMENTO, :C_CAUSALE, :FLAG_CARICO, :FLAG_SCARICO, :C_ARTICOLO, :C_MISURA, :DES_ARTICOLO,"
-        " :DES_MISURA, :QUANTITA, :PREZZO, :IMPONIBILE, :ALIQUOTAIVA, :IMPOSTA, :TOTALE)"));
+    acquistoTestata = std::make_unique<db::Statement>(
+        t(), QStringLiteral("INSERT INTO ACQUISTI_MIS (ANNO, DATA, C_FORNITORE, DES_FORNITORE, TIPODOCUMENTO, "
+                            "NUMERODOCUMENTO, DATADOCUMENTO,"
+                            " C_CAUSALE, NOTEBREVI) VALUES (:ANNO, :DATA, :C_FORNITORE, :DES_FORNITORE, "
+                            ":TIPODOCUMENTO, :NUMERODOCUMENTO,"
+                            " :DATADOCUMENTO, :C_CAUSALE, :NOTEBREVI) RETURNING CODICE"));
+    acquistoRiga = std::make_unique<db::Statement>(
+        t(),
+        QStringLiteral(
+            "INSERT INTO ACQUISTI_MIS_DETT (ANNO, DATA, C_ACQUISTO, C_ARTICOLO, C_MISURA, DES_ARTICOLO, DES_MISURA, "
+            "QUANTITA,"
+            " PREZZO, SCONTO1, SCONTO2, SCONTO3, SPESETRASPORTO, TOTSCONTO, IMPONIBILE, ALIQUOTAIVA, IMPOSTA, TOTALE,"
+            " C_FORNITORE, C_CAUSALE) VALUES (:ANNO, :DATA, :C_ACQUISTO, :C_ARTICOLO, :C_MISURA, :DES_ARTICOLO, "
+            ":DES_MISURA,"
+            " :QUANTITA, :PREZZO, :SCONTO1, :SCONTO2, :SCONTO3, :SPESETRASPORTO, :TOTSCONTO, :IMPONIBILE, :ALIQUOTAIVA,"
+            " :IMPOSTA, :TOTALE, :C_FORNITORE, :C_CAUSALE)"));
+    venditaTestata = std::make_unique<db::Statement>(
+        t(),
+        QStringLiteral(
+            "INSERT INTO VENDITE_MIS (ANNO, DATA, C_CLIENTE, DES_CLIENTE, TIPOPAGAMENTO, FLAG_PAGATO, FLAG_SOSPESO, "
+            "C_CAUSALE,"
+            " NOTEBREVI) VALUES (:ANNO, :DATA, :C_CLIENTE, :DES_CLIENTE, :TIPOPAGAMENTO, :FLAG_PAGATO, :FLAG_SOSPESO,"
+            " :C_CAUSALE, :NOTEBREVI) RETURNING CODICE"));
+    venditaRiga = std::make_unique<db::Statement>(
+        t(), QStringLiteral(
+                 "INSERT INTO VENDITE_MIS_DETT (ANNO, DATA, C_VENDITA, C_ARTICOLO, C_MISURA, DES_ARTICOLO, DES_MISURA, "
+                 "QUANTITA,"
+                 " PREZZOVENDITA, PERC_SCONTO, SCONTO, PREZZONETTO, IMPONIBILE, IMPOSTA, TOTALE, ALIQUOTAIVA, "
+                 "C_CLIENTE, C_CAUSALE)"
+                 " VALUES (:ANNO, :DATA, :C_VENDITA, :C_ARTICOLO, :C_MISURA, :DES_ARTICOLO, :DES_MISURA, :QUANTITA,"
+                 " :PREZZOVENDITA, :PERC_SCONTO, :SCONTO, :PREZZONETTO, :IMPONIBILE, :IMPOSTA, :TOTALE, :ALIQUOTAIVA, "
+                 ":C_CLIENTE,"
+                 " :C_CAUSALE)"));
+    movimentoTestata = std::make_unique<db::Statement>(
+        t(),
+        QStringLiteral(
+            "INSERT INTO MOVIMENTI_MAG (ANNO, DATA, C_CAUSALE, DES_CAUSALE, FLAG_CARICO, FLAG_SCARICO, C_CLIENTE, "
+            "DES_CLIENTE,"
+            " C_FORNITORE, DES_FORNITORE, NOTEBREVI) VALUES (:ANNO, :DATA, :C_CAUSALE, :DES_CAUSALE, :FLAG_CARICO,"
+            " :FLAG_SCARICO, :C_CLIENTE, :DES_CLIENTE, :C_FORNITORE, :DES_FORNITORE, :NOTEBREVI) RETURNING CODICE"));
+    movimentoRiga = std::make_unique<db::Statement>(
+        t(), QStringLiteral(
+                 "INSERT INTO MOVIMENTI_MAG_DETTAGLI (ANNO, DATA, C_MOVIMENTO, C_CAUSALE, FLAG_CARICO, FLAG_SCARICO, "
+                 "C_ARTICOLO,"
+                 " C_MISURA, DES_ARTICOLO, DES_MISURA, QUANTITA, PREZZO, IMPONIBILE, ALIQUOTAIVA, IMPOSTA, TOTALE) "
+                 "VALUES (:ANNO,"
+                 " :DATA, :C_MOVIMENTO, :C_CAUSALE, :FLAG_CARICO, :FLAG_SCARICO, :C_ARTICOLO, :C_MISURA, :DES_ARTICOLO,"
+                 " :DES_MISURA, :QUANTITA, :PREZZO, :IMPONIBILE, :ALIQUOTAIVA, :IMPOSTA, :TOTALE)"));
     for (int i = 0; i < fornitori.size(); ++i)
         numeriFornitori << caso.intero(20, 400);
 
@@ -763,7 +844,8 @@ void NegozioEsempio::Stato::inventarioIniziale()
         QList<int> quantita;
         const auto scrivi = [&] {
             if (!righe.isEmpty())
-                movimentoDiretto(inizio, QStringLiteral("INVENTARIO"), righe, quantita, QStringLiteral("INVENTARIO DI APERTURA"), mag);
+                movimentoDiretto(inizio, QStringLiteral("INVENTARIO"), righe, quantita,
+                                 QStringLiteral("INVENTARIO DI APERTURA"), mag);
             righe.clear();
             quantita.clear();
         };
@@ -798,7 +880,8 @@ void NegozioEsempio::Stato::giornata(const QDate& d)
 
         const double diretti = dim.scarichiPerGiorno;
         const int movimenti = int(diretti) + (caso.evento(diretti - std::floor(diretti)) ? 1 : 0);
-        static const QStringList noteScarico = {"MERCE DANNEGGIATA", "OMAGGIO A CLIENTE", "USO INTERNO", "MERCE SMARRITA"};
+        static const QStringList noteScarico = {"MERCE DANNEGGIATA", "OMAGGIO A CLIENTE", "USO INTERNO",
+                                                "MERCE SMARRITA"};
         static const QStringList noteCarico = {"RESO DA CLIENTE", "MERCE RITROVATA", "CAMPIONATURA FORNITORE"};
         for (int i = 0; i < movimenti; ++i) {
             const bool carico = caso.evento(0.25);
@@ -872,9 +955,11 @@ void NegozioEsempio::Stato::vendita(const QDate& d, bool ultimiGiorni)
         // A shop sells at the public price, VAT included: the line's total is what the customer pays, to the cent,
         // and the taxable amount and the VAT are split out of it.
         const Money totale = alCentesimo(quantitaPer(m.prezzi.pubblico, quantita.at(k)).percent(100.0 - percSconto));
-        const Money imponibile = totale.multipliedBy(Money::fromInt(100)).dividedBy(Money::fromDouble(100.0 + m.prezzi.iva));
+        const Money imponibile =
+            totale.multipliedBy(Money::fromInt(100)).dividedBy(Money::fromDouble(100.0 + m.prezzi.iva));
         const Money imposta = totale - imponibile;
-        const Money prezzo = m.prezzi.pubblico.multipliedBy(Money::fromInt(100)).dividedBy(Money::fromDouble(100.0 + m.prezzi.iva));
+        const Money prezzo =
+            m.prezzi.pubblico.multipliedBy(Money::fromInt(100)).dividedBy(Money::fromDouble(100.0 + m.prezzi.iva));
         const Money sconto = prezzo.percent(percSconto);
         const Money netto = prezzo - sconto;
         l.bind("ANNO", d.year());
@@ -934,7 +1019,8 @@ void NegozioEsempio::Stato::acquisto(const QDate& d, int f)
         const int quantita = std::max(1, 2 * m.minima - m.giacenza + caso.intero(1, 4));
         // As the purchases window works a line out: the gross amount, its discounts, transport, VAT.
         const Money lordo = quantitaPer(m.prezzi.acquisto, quantita);
-        const Money netto = lordo.percent(100.0 - m.prezzi.sconto1).percent(100.0 - m.prezzi.sconto2).percent(100.0 - m.prezzi.sconto3);
+        const Money netto =
+            lordo.percent(100.0 - m.prezzi.sconto1).percent(100.0 - m.prezzi.sconto2).percent(100.0 - m.prezzi.sconto3);
         const Money imponibile = m.prezzi.trasporto + netto;
         const Money imposta = imponibile.percent(m.prezzi.iva);
         l.bind("ANNO", d.year());
@@ -989,7 +1075,8 @@ void NegozioEsempio::Stato::movimentoDiretto(const QDate& d, const QString& sigl
         h.bind("C_FORNITORE", fornitore.codice);
         h.bind("DES_FORNITORE", fornitore.nome);
     }
-    h.bind("NOTEBREVI", magazzino >= 0 ? QStringLiteral("%1 - %2").arg(nota, PianteEsempio::magazzini().at(magazzino).nome) : nota);
+    h.bind("NOTEBREVI",
+           magazzino >= 0 ? QStringLiteral("%1 - %2").arg(nota, PianteEsempio::magazzini().at(magazzino).nome) : nota);
     h.execute();
     h.next();
     const int codice = h.value(0).toInt();
@@ -1031,7 +1118,9 @@ void NegozioEsempio::Stato::opzioniProgramma()
     impostazioni.leggi();
     impostazioni.impostaAnno(fine.year() - 1);
     if (impostazioni.scrivi())
-        avanza(QStringLiteral("Esercizio di lavoro impostato al %1 in %2").arg(fine.year() - 1).arg(Impostazioni::nomeFile()));
+        avanza(QStringLiteral("Esercizio di lavoro impostato al %1 in %2")
+                   .arg(fine.year() - 1)
+                   .arg(Impostazioni::nomeFile()));
 }
 
 QStringList NegozioEsempio::incoerenze(db::Transaction& tx)
@@ -1055,8 +1144,10 @@ QStringList NegozioEsempio::incoerenze(db::Transaction& tx)
         // An article against the sums of its sizes.
         QStringLiteral(
             "SELECT 'Articolo ' || A.CODICE || ': giacenza ' || A.QUANTITA || ', somma delle misure ' || S.Q"
-            " FROM ARTICOLI A JOIN (SELECT C_ARTICOLO, SUM(QUANTITA) AS Q, SUM(QUANTITAACQ) AS QA, SUM(QUANTITAVEN) AS QV,"
-            "   SUM(VALOREACQ) AS VA, SUM(VALOREVEN) AS VV, SUM(VALOREMAGAZZINO) AS VM FROM ARTICOLI_DETT GROUP BY C_ARTICOLO) S"
+            " FROM ARTICOLI A JOIN (SELECT C_ARTICOLO, SUM(QUANTITA) AS Q, SUM(QUANTITAACQ) AS QA, SUM(QUANTITAVEN) AS "
+            "QV,"
+            "   SUM(VALOREACQ) AS VA, SUM(VALOREVEN) AS VV, SUM(VALOREMAGAZZINO) AS VM FROM ARTICOLI_DETT GROUP BY "
+            "C_ARTICOLO) S"
             "   ON S.C_ARTICOLO = A.CODICE"
             " WHERE A.QUANTITA <> S.Q OR A.QUANTITAACQ <> S.QA OR A.QUANTITAVEN <> S.QV OR A.VALOREACQ <> S.VA"
             "    OR A.VALOREVEN <> S.VV OR A.VALOREMAGAZZINO <> S.VM"),
@@ -1066,24 +1157,25 @@ QStringList NegozioEsempio::incoerenze(db::Transaction& tx)
             " JOIN ACQUISTI_MIS H ON H.CODICE = R.C_ACQUISTO"
             " LEFT JOIN MOVIMENTI_MAG_DETTAGLI M ON M.CODICE = R.C_MOVMAG_DETT"
             " WHERE M.CODICE IS NULL OR M.C_MOVIMENTO IS DISTINCT FROM H.C_MOV_MAG OR M.C_ARTICOLO <> R.C_ARTICOLO"
-            "    OR M.C_MISURA <> R.C_MISURA OR M.QUANTITA IS DISTINCT FROM R.QUANTITA OR M.TOTALE IS DISTINCT FROM R.TOTALE"
+            "    OR M.C_MISURA <> R.C_MISURA OR M.QUANTITA IS DISTINCT FROM R.QUANTITA OR M.TOTALE IS DISTINCT FROM "
+            "R.TOTALE"
             "    OR M.FLAG_CARICO <> '+' OR M.DATA <> R.DATA"),
         QStringLiteral(
             "SELECT 'Riga di vendita ' || R.CODICE || ': movimento mancante o diverso' FROM VENDITE_MIS_DETT R"
             " JOIN VENDITE_MIS H ON H.CODICE = R.C_VENDITA"
             " LEFT JOIN MOVIMENTI_MAG_DETTAGLI M ON M.CODICE = R.C_MOVMAG_DETT"
             " WHERE M.CODICE IS NULL OR M.C_MOVIMENTO IS DISTINCT FROM H.C_MOV_MAG OR M.C_ARTICOLO <> R.C_ARTICOLO"
-            "    OR M.C_MISURA <> R.C_MISURA OR M.QUANTITA IS DISTINCT FROM R.QUANTITA OR M.TOTALE IS DISTINCT FROM R.TOTALE"
+            "    OR M.C_MISURA <> R.C_MISURA OR M.QUANTITA IS DISTINCT FROM R.QUANTITA OR M.TOTALE IS DISTINCT FROM "
+            "R.TOTALE"
             "    OR M.FLAG_SCARICO <> '+' OR M.DATA <> R.DATA"),
-        QStringLiteral(
-            "SELECT 'Riga di movimento ' || M.CODICE || ': non corrisponde a una sola riga di documento'"
-            " FROM MOVIMENTI_MAG_DETTAGLI M WHERE (M.FLAG_CHI = 'ACQ'"
-            "   AND (SELECT COUNT(*) FROM ACQUISTI_MIS_DETT R WHERE R.C_MOVMAG_DETT = M.CODICE) <> 1)"
-            "  OR (M.FLAG_CHI = 'VEN' AND (SELECT COUNT(*) FROM VENDITE_MIS_DETT R WHERE R.C_MOVMAG_DETT = M.CODICE) <> 1)"),
-        QStringLiteral(
-            "SELECT 'Riga di movimento ' || M.CODICE || ': di documento ma in un movimento non di documento'"
-            " FROM MOVIMENTI_MAG_DETTAGLI M JOIN MOVIMENTI_MAG H ON H.CODICE = M.C_MOVIMENTO"
-            " WHERE M.FLAG_CHI IS DISTINCT FROM H.FLAG_CHI"),
+        QStringLiteral("SELECT 'Riga di movimento ' || M.CODICE || ': non corrisponde a una sola riga di documento'"
+                       " FROM MOVIMENTI_MAG_DETTAGLI M WHERE (M.FLAG_CHI = 'ACQ'"
+                       "   AND (SELECT COUNT(*) FROM ACQUISTI_MIS_DETT R WHERE R.C_MOVMAG_DETT = M.CODICE) <> 1)"
+                       "  OR (M.FLAG_CHI = 'VEN' AND (SELECT COUNT(*) FROM VENDITE_MIS_DETT R WHERE R.C_MOVMAG_DETT = "
+                       "M.CODICE) <> 1)"),
+        QStringLiteral("SELECT 'Riga di movimento ' || M.CODICE || ': di documento ma in un movimento non di documento'"
+                       " FROM MOVIMENTI_MAG_DETTAGLI M JOIN MOVIMENTI_MAG H ON H.CODICE = M.C_MOVIMENTO"
+                       " WHERE M.FLAG_CHI IS DISTINCT FROM H.FLAG_CHI"),
         // Header totals against their lines, each header's lines read through its key.
         QStringLiteral(
             "SELECT 'Acquisto ' || X.CODICE || ': totale ' || X.TOTALE || ', righe ' || X.T FROM (SELECT H.CODICE, "
@@ -1092,10 +1184,12 @@ QStringList NegozioEsempio::incoerenze(db::Transaction& tx)
             "R.C_ACQUISTO = H.CODICE), 0) AS I, COALESCE((SELECT SUM(COALESCE(R.IMPOSTA, 0)) FROM ACQUISTI_MIS_DETT R "
             "WHERE R.ANNO = H.ANNO AND R.DATA = H.DATA AND R.C_ACQUISTO = H.CODICE), 0) AS V, COALESCE((SELECT "
             "SUM(COALESCE(R.TOTALE, 0)) FROM ACQUISTI_MIS_DETT R WHERE R.ANNO = H.ANNO AND R.DATA = H.DATA AND "
-            "R.C_ACQUISTO = H.CODICE), 0) AS T, COALESCE((SELECT SUM(COALESCE(R.TOTSCONTO, 0)) FROM ACQUISTI_MIS_DETT R "
+            "R.C_ACQUISTO = H.CODICE), 0) AS T, COALESCE((SELECT SUM(COALESCE(R.TOTSCONTO, 0)) FROM ACQUISTI_MIS_DETT "
+            "R "
             "WHERE R.ANNO = H.ANNO AND R.DATA = H.DATA AND R.C_ACQUISTO = H.CODICE), 0) AS S, COALESCE((SELECT "
             "SUM(COALESCE(R.SPESETRASPORTO, 0)) FROM ACQUISTI_MIS_DETT R WHERE R.ANNO = H.ANNO AND R.DATA = H.DATA AND "
-            "R.C_ACQUISTO = H.CODICE), 0) AS SP FROM ACQUISTI_MIS H) X WHERE X.IMPONIBILE <> X.I OR X.IMPOSTA <> X.V OR "
+            "R.C_ACQUISTO = H.CODICE), 0) AS SP FROM ACQUISTI_MIS H) X WHERE X.IMPONIBILE <> X.I OR X.IMPOSTA <> X.V "
+            "OR "
             "X.TOTALE <> X.T OR X.SCONTO <> X.S OR X.SPESE <> X.SP OR X.C_MOV_MAG IS NULL"),
         QStringLiteral(
             "SELECT 'Vendita ' || X.CODICE || ': totale ' || X.TOTALE || ', righe ' || X.T FROM (SELECT H.CODICE, "
@@ -1108,8 +1202,10 @@ QStringList NegozioEsempio::incoerenze(db::Transaction& tx)
         QStringLiteral(
             "SELECT 'Movimento ' || X.CODICE || ': totale ' || X.TOTALE || ', righe ' || X.T FROM (SELECT H.CODICE, "
             "H.IMPONIBILE, H.IMPOSTA, H.TOTALE, COALESCE((SELECT SUM(COALESCE(R.IMPONIBILE, 0)) FROM "
-            "MOVIMENTI_MAG_DETTAGLI R WHERE R.ANNO = H.ANNO AND R.DATA = H.DATA AND R.C_MOVIMENTO = H.CODICE), 0) AS I, "
-            "COALESCE((SELECT SUM(COALESCE(R.IMPOSTA, 0)) FROM MOVIMENTI_MAG_DETTAGLI R WHERE R.ANNO = H.ANNO AND R.DATA = "
+            "MOVIMENTI_MAG_DETTAGLI R WHERE R.ANNO = H.ANNO AND R.DATA = H.DATA AND R.C_MOVIMENTO = H.CODICE), 0) AS "
+            "I, "
+            "COALESCE((SELECT SUM(COALESCE(R.IMPOSTA, 0)) FROM MOVIMENTI_MAG_DETTAGLI R WHERE R.ANNO = H.ANNO AND "
+            "R.DATA = "
             "H.DATA AND R.C_MOVIMENTO = H.CODICE), 0) AS V, COALESCE((SELECT SUM(COALESCE(R.TOTALE, 0)) FROM "
             "MOVIMENTI_MAG_DETTAGLI R WHERE R.ANNO = H.ANNO AND R.DATA = H.DATA AND R.C_MOVIMENTO = H.CODICE), 0) AS T "
             "FROM MOVIMENTI_MAG H) X WHERE X.IMPONIBILE <> X.I OR X.IMPOSTA <> X.V OR X.TOTALE <> X.T"),

@@ -15,7 +15,11 @@ class Transaction;
 // measure the program against, each count multiplied by `fattore`.
 struct ParametriNegozio
 {
-    enum class Tipo { Dimostrativo, Scala };
+    enum class Tipo
+    {
+        Dimostrativo,
+        Scala
+    };
     Tipo tipo = Tipo::Dimostrativo;
     QString cartella;
     double fattore = 1.0;

@@ -80,9 +80,11 @@ QImage pianta(const Magazzino& m)
         const bool verticale = r.height() > r.width();
         for (int k = 1; k < 5; ++k) {
             if (verticale)
-                p.drawLine(QPointF(r.left(), r.top() + r.height() * k / 5), QPointF(r.right(), r.top() + r.height() * k / 5));
+                p.drawLine(QPointF(r.left(), r.top() + r.height() * k / 5),
+                           QPointF(r.right(), r.top() + r.height() * k / 5));
             else
-                p.drawLine(QPointF(r.left() + r.width() * k / 5, r.top()), QPointF(r.left() + r.width() * k / 5, r.bottom()));
+                p.drawLine(QPointF(r.left() + r.width() * k / 5, r.top()),
+                           QPointF(r.left() + r.width() * k / 5, r.bottom()));
         }
     }
 

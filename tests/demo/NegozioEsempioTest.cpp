@@ -1,9 +1,10 @@
+#include "NegozioEsempio.h"
+
 #include "CalcoloPrezzi.h"
 #include "Connection.h"
 #include "DatiEsempio.h"
 #include "FileIni.h"
 #include "IndexStatistics.h"
-#include "NegozioEsempio.h"
 #include "PiantaMagazzino.h"
 #include "ServiziArticoli.h"
 #include "Sessione.h"
@@ -63,11 +64,13 @@ std::map<QString, QByteArray> impronta(db::Connection& conn)
             QStringList campi;
             for (int i = 0; i < r.size(); ++i) {
                 if ((tabella == QLatin1String("VERSIONE_ARCHIVIO") && r.indexOf(QStringLiteral("APPLICATO")) == i) ||
-                    (tabella == QLatin1String("MANUTENZIONE_ARCHIVIO") && r.indexOf(QStringLiteral("STATISTICHE_INDICI")) == i))
+                    (tabella == QLatin1String("MANUTENZIONE_ARCHIVIO") &&
+                     r.indexOf(QStringLiteral("STATISTICHE_INDICI")) == i))
                     continue;
                 const db::Value& v = r.value(i);
                 campi << (v.type() == db::Value::Type::Binary ? QString::fromLatin1(v.toByteArray().toHex())
-                                                              : v.isNull() ? QStringLiteral("<null>") : v.toString());
+                          : v.isNull()                        ? QStringLiteral("<null>")
+                                                              : v.toString());
             }
             righe << campi.join(u'|');
         }
@@ -138,8 +141,12 @@ TEST_F(NegozioDimostrativo, ConteggiNegliIntervalli)
         {"SELECT COUNT(*) FROM VENDITE_MIS", 1000, 3000},
         {"SELECT COUNT(*) FROM VENDITE_MIS WHERE FLAG_SOSPESO = 'S' AND FLAG_PAGATO = 'N'", 5, 60},
         {"SELECT COUNT(DISTINCT C_CLIENTE) FROM VENDITE_MIS WHERE FLAG_SOSPESO = 'S'", 3, 40},
-        {"SELECT COUNT(*) FROM MOVIMENTI_MAG M JOIN CAUSALI_MAGAZZINO C ON C.CODICE = M.C_CAUSALE WHERE C.SIGLA = 'CARICO'", 5, 100},
-        {"SELECT COUNT(*) FROM MOVIMENTI_MAG M JOIN CAUSALI_MAGAZZINO C ON C.CODICE = M.C_CAUSALE WHERE C.SIGLA = 'SCARICO'", 20, 200},
+        {"SELECT COUNT(*) FROM MOVIMENTI_MAG M JOIN CAUSALI_MAGAZZINO C ON C.CODICE = M.C_CAUSALE WHERE C.SIGLA = "
+         "'CARICO'",
+         5, 100},
+        {"SELECT COUNT(*) FROM MOVIMENTI_MAG M JOIN CAUSALI_MAGAZZINO C ON C.CODICE = M.C_CAUSALE WHERE C.SIGLA = "
+         "'SCARICO'",
+         20, 200},
         // Some sizes end under their minimum stock, most do not.
         {"SELECT COUNT(*) FROM ARTICOLI_DETT WHERE QUANTITA < SCORTAMINIMA", 5, 400},
         {"SELECT COUNT(*) FROM ARTICOLI_DETT WHERE QUANTITA < 0", 0, 0},
@@ -155,8 +162,10 @@ TEST_F(NegozioDimostrativo, DateNeiDodiciMesiFinoAlGiornoDiCreazione)
 {
     db::Transaction tx(conn(), {.readOnly = true});
     for (const char* tabella : {"ACQUISTI_MIS", "VENDITE_MIS", "MOVIMENTI_MAG"}) {
-        const auto r = tx.selectOne(QStringLiteral("SELECT MIN(DATA), MAX(DATA), SUM(IIF(ANNO = EXTRACT(YEAR FROM DATA), 0, 1))"
-                                                   " FROM %1").arg(QString::fromLatin1(tabella)));
+        const auto r =
+            tx.selectOne(QStringLiteral("SELECT MIN(DATA), MAX(DATA), SUM(IIF(ANNO = EXTRACT(YEAR FROM DATA), 0, 1))"
+                                        " FROM %1")
+                             .arg(QString::fromLatin1(tabella)));
         EXPECT_GE(r->value(0).toDate(), Giorno.addYears(-1).addDays(1)) << tabella;
         EXPECT_LE(r->value(0).toDate(), Giorno.addYears(-1).addDays(10)) << tabella;
         EXPECT_LE(r->value(1).toDate(), Giorno) << tabella;
@@ -177,7 +186,8 @@ TEST_F(NegozioDimostrativo, CodiciABarreEan13ValidiEUnici)
     for (const db::Row& r : tx.select("SELECT CODICEBARRE FROM ARTICOLI_DETT")) {
         const QString codice = r.value(0).toString();
         EXPECT_EQ(codice.size(), 13) << codice.toStdString();
-        EXPECT_TRUE(std::all_of(codice.begin(), codice.end(), [](QChar c) { return c.isDigit(); })) << codice.toStdString();
+        EXPECT_TRUE(std::all_of(codice.begin(), codice.end(), [](QChar c) { return c.isDigit(); }))
+            << codice.toStdString();
         EXPECT_TRUE(codice.startsWith(QStringLiteral("200"))) << codice.toStdString();
         EXPECT_TRUE(ServiziArticoli::codiceBarreValido(codice)) << codice.toStdString();
         EXPECT_FALSE(visti.contains(codice)) << codice.toStdString();
@@ -197,10 +207,11 @@ TEST_F(NegozioDimostrativo, ComuniCapEProvinceDellElenco)
         archivio.insert(r.value(0).toString() + u'|' + r.value(1).toString() + u'|' + r.value(2).toString());
     EXPECT_EQ(archivio, elenco);
     // Customers, suppliers and the shop live in listed towns, with the town's postal code.
-    for (const char* sql : {"SELECT X.CAP, C.CAP, X.CODFISCPIVA FROM CLIENTI X JOIN COMUNI C ON C.CODICE = X.C_COMUNE",
-                            "SELECT X.CAP, C.CAP, X.CODFISCPIVA FROM FORNITORI X JOIN COMUNI C ON C.CODICE = X.C_COMUNE",
-                            "SELECT X.CAP, C.CAP, X.PIVACODFISC FROM VALORIDEFAULT X JOIN COMUNI C ON C.CODICE = X.C_COMUNE"
-                            " AND C.DESCRIZIONE = X.COMUNE AND C.SIGLAPROVINCIA = X.SIGLAPROVINCIA"}) {
+    for (const char* sql :
+         {"SELECT X.CAP, C.CAP, X.CODFISCPIVA FROM CLIENTI X JOIN COMUNI C ON C.CODICE = X.C_COMUNE",
+          "SELECT X.CAP, C.CAP, X.CODFISCPIVA FROM FORNITORI X JOIN COMUNI C ON C.CODICE = X.C_COMUNE",
+          "SELECT X.CAP, C.CAP, X.PIVACODFISC FROM VALORIDEFAULT X JOIN COMUNI C ON C.CODICE = X.C_COMUNE"
+          " AND C.DESCRIZIONE = X.COMUNE AND C.SIGLAPROVINCIA = X.SIGLAPROVINCIA"}) {
         const auto righe = tx.select(QString::fromLatin1(sql));
         EXPECT_FALSE(righe.empty()) << sql;
         for (const db::Row& r : righe) {
@@ -210,7 +221,8 @@ TEST_F(NegozioDimostrativo, ComuniCapEProvinceDellElenco)
             }
         }
     }
-    EXPECT_EQ(numero(tx, "SELECT COUNT(*) FROM CLIENTI WHERE C_COMUNE IS NULL OR EMAIL IS NULL OR TELEFONO1 IS NULL"), 0);
+    EXPECT_EQ(numero(tx, "SELECT COUNT(*) FROM CLIENTI WHERE C_COMUNE IS NULL OR EMAIL IS NULL OR TELEFONO1 IS NULL"),
+              0);
     EXPECT_EQ(numero(tx, "SELECT COUNT(*) FROM FORNITORI WHERE CODFISCPIVA IS NULL OR C_COMUNE IS NULL"), 0);
     EXPECT_EQ(numero(tx, "SELECT COUNT(*) FROM VALORIDEFAULT WHERE RAGIONESOCIALE IS NULL OR INDIRIZZO IS NULL"), 0);
 }
@@ -220,12 +232,14 @@ TEST_F(NegozioDimostrativo, IlControlloDiCoerenzaNonTrovaNullaETrovaUnaGiacenzaA
     db::Transaction tx(conn());
     EXPECT_EQ(NegozioEsempio::incoerenze(tx), QStringList());
     // A stock corrected by hand no longer matches its movements: the query names that size.
-    const auto misura = tx.selectOne("SELECT FIRST 1 C_ARTICOLO, CODICE FROM ARTICOLI_DETT ORDER BY C_ARTICOLO, CODICE");
+    const auto misura =
+        tx.selectOne("SELECT FIRST 1 C_ARTICOLO, CODICE FROM ARTICOLI_DETT ORDER BY C_ARTICOLO, CODICE");
     tx.execute("UPDATE ARTICOLI_DETT SET QUANTITA = QUANTITA + 1 WHERE C_ARTICOLO = :A AND CODICE = :C",
                {{"A", misura->value(0)}, {"C", misura->value(1)}});
     const QStringList errori = NegozioEsempio::incoerenze(tx);
     ASSERT_FALSE(errori.isEmpty());
-    EXPECT_TRUE(errori.first().startsWith(QStringLiteral("Misura %1/%2").arg(misura->value(0).toInt()).arg(misura->value(1).toInt())))
+    EXPECT_TRUE(errori.first().startsWith(
+        QStringLiteral("Misura %1/%2").arg(misura->value(0).toInt()).arg(misura->value(1).toInt())))
         << errori.first().toStdString();
     tx.rollback();
 }
@@ -270,7 +284,8 @@ TEST_F(NegozioDimostrativo, PercorsiDelleImmaginiRelativiELeggibili)
         PiantaMagazzino pianta;
         ASSERT_TRUE(pianta.caricaImmagine(m.value(1).toString()));
         const QImage immagine(Sessione::percorsoFile(m.value(1).toString()));
-        const auto scaffali = tx.select("SELECT SINISTRA, ALTO, DESTRA, BASSO FROM SCAFFALI WHERE C_MAGAZZINO = :M", {{"M", m.value(0)}});
+        const auto scaffali =
+            tx.select("SELECT SINISTRA, ALTO, DESTRA, BASSO FROM SCAFFALI WHERE C_MAGAZZINO = :M", {{"M", m.value(0)}});
         EXPECT_GE(scaffali.size(), 5u);
         for (const db::Row& s : scaffali) {
             const double x = s.value(0).toDouble() + (s.value(2).toDouble() - s.value(0).toDouble()) * 0.1;
@@ -361,7 +376,8 @@ TEST(NegozioEsempio, UnaCreazioneNonRiuscitaNonLasciaNulla)
         crea(cartella.path(), ParametriNegozio::Tipo::Dimostrativo);
         FAIL() << "the creation went through";
     } catch (const ErroreNegozio& e) {
-        EXPECT_TRUE(e.messaggio().startsWith(QStringLiteral("Impossibile scrivere l'immagine"))) << e.messaggio().toStdString();
+        EXPECT_TRUE(e.messaggio().startsWith(QStringLiteral("Impossibile scrivere l'immagine")))
+            << e.messaggio().toStdString();
     }
     EXPECT_EQ(QDir(cartella.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"Immagini"});
 }

@@ -20,10 +20,9 @@
 
 namespace {
 
-const char* const Uso =
-    "Uso: velmora-crea-archivio [CARTELLA]\n"
-    "     velmora-crea-archivio --demo [CARTELLA] [--seme N] [--data AAAA-MM-GG]\n"
-    "     velmora-crea-archivio --scala CARTELLA [--fattore F] [--seme N] [--data AAAA-MM-GG]\n";
+const char* const Uso = "Uso: velmora-crea-archivio [CARTELLA]\n"
+                        "     velmora-crea-archivio --demo [CARTELLA] [--seme N] [--data AAAA-MM-GG]\n"
+                        "     velmora-crea-archivio --scala CARTELLA [--fattore F] [--seme N] [--data AAAA-MM-GG]\n";
 
 int sbagliato(const QString& messaggio)
 {
@@ -77,7 +76,8 @@ int main(int argc, char* argv[])
             if (esempio)
                 return sbagliato(QStringLiteral("Indicare solo una tra --demo e --scala."));
             esempio = true;
-            parametri.tipo = a == QLatin1String("--demo") ? ParametriNegozio::Tipo::Dimostrativo : ParametriNegozio::Tipo::Scala;
+            parametri.tipo =
+                a == QLatin1String("--demo") ? ParametriNegozio::Tipo::Dimostrativo : ParametriNegozio::Tipo::Scala;
             if (parametri.tipo == ParametriNegozio::Tipo::Scala) {
                 const auto v = valore();
                 if (!v)
@@ -89,7 +89,8 @@ int main(int argc, char* argv[])
             bool ok = false;
             parametri.fattore = v ? QString(*v).replace(u',', u'.').toDouble(&ok) : 0;
             if (!ok || parametri.fattore <= 0 || parametri.fattore > 10)
-                return sbagliato(QStringLiteral("--fattore vuole un numero maggiore di 0 e non oltre 10 (1 = grandezza piena)."));
+                return sbagliato(
+                    QStringLiteral("--fattore vuole un numero maggiore di 0 e non oltre 10 (1 = grandezza piena)."));
             fattoreDato = true;
         } else if (a == QLatin1String("--seme")) {
             const auto v = valore();
@@ -101,7 +102,8 @@ int main(int argc, char* argv[])
             const auto v = valore();
             parametri.data = v ? QDate::fromString(*v, QStringLiteral("yyyy-MM-dd")) : QDate();
             if (!parametri.data.isValid())
-                return sbagliato(QStringLiteral("--data vuole una data nella forma AAAA-MM-GG, per esempio 2026-03-31."));
+                return sbagliato(
+                    QStringLiteral("--data vuole una data nella forma AAAA-MM-GG, per esempio 2026-03-31."));
             if (parametri.data > QDate::currentDate())
                 return sbagliato(QStringLiteral("--data non può essere dopo oggi."));
         } else if (a.startsWith(QLatin1String("--"))) {
