@@ -52,11 +52,12 @@ Dimensioni dimensioni(const ParametriNegozio& p, int giorniAperti)
     const double f = p.fattore;
     const auto quanti = [f](double n) { return std::max(1, int(std::lround(n * f))); };
     // About 200,000 sales a year of 2.5 lines and the rest of two million lines in loads and direct movements.
+    // Four sizes an article on average: at least four where the kind has them, up to eight.
     return {quanti(100000),
             quanti(2000),
             quanti(20000),
-            1,
-            7,
+            4,
+            8,
             std::max(0.5, 520000.0 * f / std::max(1, giorniAperti)),
             4,
             std::max(0.2, 9000.0 * f / std::max(1, giorniAperti)),
@@ -669,8 +670,8 @@ void NegozioEsempio::Stato::articoli()
         if (nomi.isEmpty()) {
             scelte << QString();
         } else {
-            const int massimo = std::min(int(nomi.size()), demo ? 6 : dim.misureMassime);
-            const int quante = caso.intero(std::min(massimo, demo ? 1 : dim.misureMinime + 1), massimo);
+            const int massimo = std::min(int(nomi.size()), dim.misureMassime);
+            const int quante = caso.intero(std::min(massimo, dim.misureMinime), massimo);
             const int primo = caso.intero(0, int(nomi.size()) - quante);
             scelte = nomi.mid(primo, quante);
         }

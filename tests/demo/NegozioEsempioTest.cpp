@@ -150,6 +150,8 @@ TEST_F(NegozioDimostrativo, ConteggiNegliIntervalli)
         // Some sizes end under their minimum stock, most do not.
         {"SELECT COUNT(*) FROM ARTICOLI_DETT WHERE QUANTITA < SCORTAMINIMA", 5, 400},
         {"SELECT COUNT(*) FROM ARTICOLI_DETT WHERE QUANTITA < 0", 0, 0},
+        // Written without forced writes, handed over with them.
+        {"SELECT MON$FORCED_WRITES FROM MON$DATABASE", 1, 1},
     };
     for (const Caso& c : casi) {
         const qint64 n = numero(tx, QString::fromLatin1(c.sql));
@@ -190,6 +192,11 @@ TEST_F(NegozioDimostrativo, CodiciABarreEan13ValidiEUnici)
             << codice.toStdString();
         EXPECT_TRUE(codice.startsWith(QStringLiteral("200"))) << codice.toStdString();
         EXPECT_TRUE(ServiziArticoli::codiceBarreValido(codice)) << codice.toStdString();
+        // The EAN-13 rule itself: digits weighted 1 and 3 from the left, the total a multiple of ten.
+        int somma = 0;
+        for (int i = 0; i < codice.size(); ++i)
+            somma += codice.at(i).digitValue() * (i % 2 == 0 ? 1 : 3);
+        EXPECT_EQ(somma % 10, 0) << codice.toStdString();
         EXPECT_FALSE(visti.contains(codice)) << codice.toStdString();
         visti.insert(codice);
     }
