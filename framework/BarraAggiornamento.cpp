@@ -16,15 +16,16 @@ void BarraAggiornamento::collega(AzioniDataset* azioni)
     m_azioni = azioni;
     if (!azioni)
         return;
-    if (m_pulsanti == Tutti || m_pulsanti == SoloModifica)
+    const bool tutti = m_pulsanti == Tutti || m_pulsanti == TuttiERileggi;
+    if (tutti || m_pulsanti == SoloModifica)
         addAction(azioni->edita());
-    if (m_pulsanti == Tutti) {
+    if (tutti) {
         addAction(azioni->nuovo());
         addAction(azioni->elimina());
     }
     addAction(azioni->aggiorna());
     addAction(azioni->cancella());
-    if (m_pulsanti == ConfermaAnnullaRileggi)
+    if (m_pulsanti == ConfermaAnnullaRileggi || m_pulsanti == TuttiERileggi)
         addAction(azioni->rileggi());
 }
 

@@ -10,9 +10,10 @@ class BarraAggiornamento : public QToolBar
     Q_OBJECT
 
 public:
+    // TuttiERileggi: every button and read again (lists other workstations add to while the window is open);
     // SoloModifica: edit, save and cancel; ConfermaAnnullaRileggi: save, cancel and read again (read-only lists
     // whose criteria are typed in); ConfermaAnnulla: save and cancel (dialogs).
-    enum Pulsanti { Tutti, SoloModifica, ConfermaAnnullaRileggi, ConfermaAnnulla };
+    enum Pulsanti { Tutti, TuttiERileggi, SoloModifica, ConfermaAnnullaRileggi, ConfermaAnnulla };
 
     explicit BarraAggiornamento(QWidget* parent = nullptr, Pulsanti pulsanti = Tutti);
     // Follows another dataset's actions (bars that follow the page).

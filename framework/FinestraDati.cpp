@@ -254,6 +254,16 @@ void FinestraDati::soloInRicerca(Dataset* dataset, const QList<CampoTesto*>& cam
     connect(dataset, &Dataset::statoCambiato, this, segui);
 }
 
+void FinestraDati::soloInInserimento(Dataset* dataset, const QList<CampoDati*>& campi)
+{
+    const auto segui = [campi](Dataset::Stato s) {
+        for (CampoDati* c : campi)
+            c->impostaSolaLettura(s != Dataset::Stato::Ricerca && s != Dataset::Stato::Inserimento);
+    };
+    segui(dataset->stato());
+    connect(dataset, &Dataset::statoCambiato, this, segui);
+}
+
 void FinestraDati::dichiaraTasto(const QKeySequence& tasto, std::function<bool()> attivo, std::function<void()> azione)
 {
     FiltroTasti::installa();

@@ -80,6 +80,9 @@ protected:
     // Fields that take criteria in search mode and are read-only otherwise (amounts the database or a
     // recomputation writes).
     void soloInRicerca(Dataset* dataset, const QList<CampoTesto*>& campi);
+    // Fields that take criteria in search mode and are typed only while a new row is made (what is part of the
+    // row's key or fixed once the row exists).
+    void soloInInserimento(Dataset* dataset, const QList<CampoDati*>& campi);
     // Where the focus goes when the window opens (its main list).
     void impostaFuocoIniziale(QWidget* campo) { m_fuocoIniziale = campo; }
     // A key of the window wherever the focus is inside it: `azione` runs while `attivo` says so; otherwise the key

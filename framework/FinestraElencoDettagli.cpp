@@ -349,8 +349,10 @@ void FinestraElencoDettagli::aggiornaStato()
             l.parte->setEnabled(consentita);
     }
     m_pnlMaster->setEnabled(!inferioreInAttesa);
-    // A part turned off with the focus inside it takes the focus away from the window, and its keys with it.
+    // A part turned off with the focus inside it takes the focus away from the window, and its keys with it: Qt
+    // passes it on, or up to the frame holding the window.
     QWidget* fuoco = QApplication::focusWidget();
-    if ((!fuoco && isActiveWindow()) || (fuoco && isAncestorOf(fuoco) && !fuoco->isEnabled()))
+    if ((!fuoco && isActiveWindow()) || (fuoco && isAncestorOf(fuoco) && !fuoco->isEnabled()) ||
+        (fuoco && fuoco != this && fuoco->isAncestorOf(this) && isActiveWindow()))
         assicuraFuoco(m_pagine->currentWidget());
 }

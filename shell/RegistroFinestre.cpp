@@ -3,6 +3,7 @@
 #include "FinestraDati.h"
 #include "Sessione.h"
 #include "TfrmAcquistiMis.h"
+#include "TfrmVenditeMis.h"
 #include "TfrmArticoli.h"
 #include "TfrmCategorie.h"
 #include "TfrmCausali.h"
@@ -84,6 +85,7 @@ void registraFinestre(TfrmMaster& m)
     figlia<TfrmArticoli>(m, "Magazzino +", "Articoli", Comando::Modo::FigliaMassimizzata);
     informazioniArticoli(m);
     figlia<TfrmAcquistiMis>(m, "Magazzino +", "Acquisti");
+    figlia<TfrmVenditeMis>(m, "Magazzino +", "Vendite");
     figlia<TfrmCaricoScarico>(m, "Magazzino +", "Carico Scarico", Comando::Modo::FigliaMassimizzata);
     figlia<TfrmMovMagMis>(m, "Magazzino +", "Movimenti");
     figlia<TfrmCausali>(m, "Fatturazione", "Causali");

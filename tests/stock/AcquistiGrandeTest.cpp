@@ -16,35 +16,6 @@
 
 namespace {
 
-// Records read from each table between two readings, sequential and by index together.
-std::map<QString, qint64> letture(const std::map<QString, LettureTabella>& prima,
-                                  const std::map<QString, LettureTabella>& dopo)
-{
-    std::map<QString, qint64> out;
-    for (const auto& [tabella, l] : dopo) {
-        const LettureTabella p = prima.count(tabella) ? prima.at(tabella) : LettureTabella{};
-        if (const qint64 n = l.sequenziali - p.sequenziali + l.indicizzate - p.indicizzate; n > 0)
-            out[tabella] = n;
-    }
-    return out;
-}
-
-QString descrivi(const std::map<QString, qint64>& l)
-{
-    QStringList out;
-    for (const auto& [tabella, n] : l)
-        out << QStringLiteral("%1 %2").arg(tabella).arg(n);
-    return out.join(QStringLiteral(", "));
-}
-
-qint64 totale(const std::map<QString, qint64>& l)
-{
-    qint64 n = 0;
-    for (const auto& [tabella, quante] : l)
-        n += quante;
-    return n;
-}
-
 // A shop's archive: 100,000 articles of four sizes each (400,000 sizes, each with its bar code) and in 2004 20,000
 // purchases of two lines (40,000 lines, mirrored as movements by the database: ten lines each would only make the
 // archive slower to build, every read below goes by key), index statistics as a used archive has them.
@@ -99,9 +70,9 @@ TEST_F(AcquistiGrande, OpeningScanningTypingAndSavingReadBoundedRows)
     auto prima = finora();
     auto* f = apri<TfrmAcquistiMis>("Magazzino +", "Acquisti");
     ASSERT_TRUE(f);
-    auto l = letture(prima, finora());
-    std::cout << "opening: " << descrivi(l).toStdString() << '\n';
-    EXPECT_LE(totale(l), 1000) << descrivi(l).toStdString();
+    auto l = lettureTra(prima, finora());
+    std::cout << "opening: " << descriviLetture(l).toStdString() << '\n';
+    EXPECT_LE(totaleLetture(l), 1000) << descriviLetture(l).toStdString();
 
     // A purchase in the middle of the year, reached by its key; a new line scanned.
     ASSERT_TRUE(f->Acquisti->posizionaCorrispondenza({{"CODICE", "10000"}}));
@@ -112,18 +83,18 @@ TEST_F(AcquistiGrande, OpeningScanningTypingAndSavingReadBoundedRows)
     r->eCodBarre->setFocus();
     prima = finora();
     scrivi("2000004000030");
-    l = letture(prima, finora());
-    std::cout << "scanning: " << descrivi(l).toStdString() << '\n';
+    l = lettureTra(prima, finora());
+    std::cout << "scanning: " << descriviLetture(l).toStdString() << '\n';
     EXPECT_EQ(f->Righe->valore("C_ARTICOLO").toInt(), 100000);
     EXPECT_EQ(f->Righe->valore("C_MISURA").toInt(), 3);
-    EXPECT_LE(totale(l), 20) << descrivi(l).toStdString();
+    EXPECT_LE(totaleLetture(l), 20) << descriviLetture(l).toStdString();
 
     // Saving the line: the copy, the size check, the line, its movement and stock, the header read back.
     prima = finora();
     ASSERT_TRUE(f->azioniRighe()->eseguiConferma());
-    l = letture(prima, finora());
-    std::cout << "saving: " << descrivi(l).toStdString() << '\n';
-    EXPECT_LE(totale(l), 500) << descrivi(l).toStdString();
+    l = lettureTra(prima, finora());
+    std::cout << "saving: " << descriviLetture(l).toStdString() << '\n';
+    EXPECT_LE(totaleLetture(l), 500) << descriviLetture(l).toStdString();
     EXPECT_EQ(f->Righe->valore("DES_MISURA").toString(), QStringLiteral("TAGLIA 3"));
 
     // Typing in the selector: the rows beginning with the text, through the description's index.
@@ -132,10 +103,10 @@ TEST_F(AcquistiGrande, OpeningScanningTypingAndSavingReadBoundedRows)
     r->LUArticoliMisure->lineEdit()->selectAll();
     prima = finora();
     scrivi("ARTICOLO 0500");
-    l = letture(prima, finora());
-    std::cout << "typing: " << descrivi(l).toStdString() << '\n';
+    l = lettureTra(prima, finora());
+    std::cout << "typing: " << descriviLetture(l).toStdString() << '\n';
     // Each key reads the first block of the rows beginning with the text, whatever the table holds.
-    EXPECT_LE(l[QStringLiteral("ARTICOLI_DETT")], 13 * 250) << descrivi(l).toStdString();
+    EXPECT_LE(l[QStringLiteral("ARTICOLI_DETT")], 13 * 250) << descriviLetture(l).toStdString();
     const QString lista = piano(f->ArticoliMisure->sqlElenco());
     std::cout << "selector: " << lista.toStdString() << '\n';
     EXPECT_TRUE(lista.contains("ORDER IX_ARTICOLI_DETT_DESMISURA")) << lista.toStdString();
@@ -147,9 +118,9 @@ TEST_F(AcquistiGrande, OpeningScanningTypingAndSavingReadBoundedRows)
     // Editing and saving the line again.
     prima = finora();
     ASSERT_TRUE(f->azioniRighe()->eseguiConferma());
-    l = letture(prima, finora());
-    std::cout << "editing: " << descrivi(l).toStdString() << '\n';
-    EXPECT_LE(totale(l), 500) << descrivi(l).toStdString();
+    l = lettureTra(prima, finora());
+    std::cout << "editing: " << descriviLetture(l).toStdString() << '\n';
+    EXPECT_LE(totaleLetture(l), 500) << descriviLetture(l).toStdString();
     EXPECT_EQ(f->Righe->valore("DES_ARTICOLO").toString(), QStringLiteral("ARTICOLO 050000"));
 }
 

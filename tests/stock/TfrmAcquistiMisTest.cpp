@@ -9,7 +9,7 @@
 #include "InserimentoRapidoRighe.h"
 #include "LettureTabelle.h"
 #include "Money.h"
-#include "ProvaFinestre.h"
+#include "ProvaDocumenti.h"
 #include "SelezioneArticoli.h"
 
 #include <QGroupBox>
@@ -46,12 +46,7 @@ const char* const Archivio[] = {
     "ALTER SEQUENCE GEN_ACQUISTI_MIS RESTART WITH 10",
 };
 
-QString testo(const db::Value& v)
-{
-    return v.isNull() ? QStringLiteral("NULL") : v.toMoney().toString(4, false);
-}
-
-class Acquisti : public ProvaFinestre
+class Acquisti : public ProvaDocumento<TfrmAcquistiMis>
 {
 protected:
     void allestisci() override
@@ -60,51 +55,7 @@ protected:
         for (const char* sql : Archivio)
             esegui(QString::fromUtf8(sql));
     }
-    void TearDown() override
-    {
-        SelezioneArticoli::impostaSostituto({});
-        if (f && m) {
-            f->azioniRighe()->eseguiAnnulla();
-            f->azioni()->eseguiAnnulla();
-        }
-        ProvaFinestre::TearDown();
-    }
-
-    void apri()
-    {
-        f = ProvaFinestre::apri<TfrmAcquistiMis>("Magazzino +", "Acquisti");
-        ASSERT_TRUE(f);
-    }
-    // A new line of the current purchase, from its details page, with Shift+F3.
-    void nuovaRiga()
-    {
-        if (f->pagine()->currentWidget() != f->paginaDettagli())
-            clicPagina(f->pagine(), f->paginaDettagli());
-        raggiungi(f->grigliaRighe());
-        tasto(Qt::Key_F3, Qt::ShiftModifier);
-        ASSERT_EQ(f->Righe->stato(), Dataset::Stato::Inserimento);
-        ASSERT_EQ(QApplication::focusWidget(), f->inserimentoRapido()->eCodBarre);
-    }
-    // The box of a line column, its text selected and replaced key by key.
-    void digita(const QString& colonna, const QString& valore)
-    {
-        QWidget* c = campo(f, colonna, f->Righe);
-        ASSERT_TRUE(c);
-        raggiungi(c);
-        qobject_cast<QLineEdit*>(c)->selectAll();
-        if (valore.isEmpty())
-            tasto(Qt::Key_Delete);
-        else
-            scrivi(valore);
-    }
-    [[nodiscard]] QString riga(const QString& colonna) const { return testo(f->Righe->valore(colonna)); }
-    [[nodiscard]] QString messaggi() const { return testiMessaggi().join('|'); }
-    [[nodiscard]] int giacenza(int articolo, int misura)
-    {
-        return leggi("SELECT CAST(QUANTITA AS INTEGER) FROM ARTICOLI_DETT WHERE C_ARTICOLO = :A AND CODICE = :M",
-                     {{"A", articolo}, {"M", misura}})
-            .toInt();
-    }
+    void apri() { apriDa(QStringLiteral("Acquisti")); }
     [[nodiscard]] qint64 lettureMisure()
     {
         const auto l = lettureFinora(connessione());
@@ -123,8 +74,6 @@ protected:
     }
     QStringList richiesteViste;
     QStringList posizioneVista;
-
-    TfrmAcquistiMis* f = nullptr;
 };
 
 TEST_F(Acquisti, TheLineIsRecomputedAsTypedInFixedPointHalvesToEven)
@@ -274,7 +223,7 @@ TEST_F(Acquisti, NoSaveLosesTheScannedSizeAndNoCancelledSizeReachesTheNextLine)
         << "the selector's copy leaves the discounts alone";
     EXPECT_EQ(giacenza(1, 1), 1) << "the purchase loads the stock";
     // The header read back: its totals, its movement.
-    EXPECT_EQ(testo(f->Acquisti->valore("TOTALE")), "12,0000");
+    EXPECT_EQ(testoImporto(f->Acquisti->valore("TOTALE")), "12,0000");
     EXPECT_EQ(campo(f, "TOTALE", f->Acquisti)->text(), QStringLiteral("12,00"));
     EXPECT_FALSE(f->Acquisti->valore("C_MOV_MAG").isNull());
 
@@ -423,7 +372,7 @@ TEST_F(Acquisti, AsTheClerkMeetsIt)
     EXPECT_EQ(leggi("SELECT C_MOVMAG FROM ACQUISTI_MIS_DETT WHERE C_ACQUISTO = :N", {{"N", numero}}),
               f->Acquisti->valore("C_MOV_MAG"))
         << "the line carries the header's movement";
-    EXPECT_EQ(testo(f->Acquisti->valore("TOTALE")), "48,0000");
+    EXPECT_EQ(testoImporto(f->Acquisti->valore("TOTALE")), "48,0000");
     EXPECT_EQ(giacenza(1, 1), 4);
     // F6 in "Note" cancels without saving.
     ASSERT_NO_FATAL_FAILURE(nuovaRiga());
@@ -446,7 +395,7 @@ TEST_F(Acquisti, AsTheClerkMeetsIt)
     tasto(Qt::Key_F5, Qt::ShiftModifier);
     EXPECT_EQ(leggi("SELECT COUNT(*) FROM ACQUISTI_MIS_DETT").toInt(), 0);
     EXPECT_EQ(giacenza(1, 1), 0);
-    EXPECT_EQ(testo(f->Acquisti->valore("TOTALE")), "0,0000");
+    EXPECT_EQ(testoImporto(f->Acquisti->valore("TOTALE")), "0,0000");
 }
 
 TEST_F(Acquisti, CriteriaTypedOnTheLinesRestrictThePurchases)

@@ -17,3 +17,31 @@ std::map<QString, LettureTabella> lettureFinora(db::Connection& connessione)
         out[r.value(0).toString()] = {r.value(1).toLongLong(), r.value(2).toLongLong()};
     return out;
 }
+
+std::map<QString, qint64> lettureTra(const std::map<QString, LettureTabella>& prima,
+                                     const std::map<QString, LettureTabella>& dopo)
+{
+    std::map<QString, qint64> out;
+    for (const auto& [tabella, l] : dopo) {
+        const LettureTabella p = prima.count(tabella) ? prima.at(tabella) : LettureTabella{};
+        if (const qint64 n = l.sequenziali - p.sequenziali + l.indicizzate - p.indicizzate; n > 0)
+            out[tabella] = n;
+    }
+    return out;
+}
+
+QString descriviLetture(const std::map<QString, qint64>& letture)
+{
+    QStringList out;
+    for (const auto& [tabella, n] : letture)
+        out << QStringLiteral("%1 %2").arg(tabella).arg(n);
+    return out.join(QStringLiteral(", "));
+}
+
+qint64 totaleLetture(const std::map<QString, qint64>& letture)
+{
+    qint64 n = 0;
+    for (const auto& [tabella, quante] : letture)
+        n += quante;
+    return n;
+}

@@ -14,3 +14,10 @@ struct LettureTabella
 };
 
 std::map<QString, LettureTabella> lettureFinora(db::Connection& connessione);
+
+// Records read from each table between two readings, sequential and by index together (tables read 0 left out).
+std::map<QString, qint64> lettureTra(const std::map<QString, LettureTabella>& prima,
+                                     const std::map<QString, LettureTabella>& dopo);
+// "TABLE n, TABLE n" for a test's message.
+QString descriviLetture(const std::map<QString, qint64>& letture);
+qint64 totaleLetture(const std::map<QString, qint64>& letture);
