@@ -135,11 +135,6 @@ Money quantitaPer(Money prezzo, int quantita)
     return prezzo.multipliedBy(Money::fromInt(quantita));
 }
 
-Money alCentesimo(Money importo)
-{
-    return Money::fromUnits(Money::divideHalfEven(importo.units(), 100) * 100);
-}
-
 } // namespace
 
 struct NegozioEsempio::Stato
@@ -953,16 +948,15 @@ void NegozioEsempio::Stato::vendita(const QDate& d, bool ultimiGiorni)
     db::Statement& l = *venditaRiga;
     for (int k = 0; k < righe.size(); ++k) {
         const Misura& m = misure[size_t(righe.at(k))];
-        // A shop sells at the public price, VAT included: the line's total is what the customer pays, to the cent,
-        // and the taxable amount and the VAT are split out of it.
-        const Money totale = alCentesimo(quantitaPer(m.prezzi.pubblico, quantita.at(k)).percent(100.0 - percSconto));
-        const Money imponibile =
-            totale.multipliedBy(Money::fromInt(100)).dividedBy(Money::fromDouble(100.0 + m.prezzi.iva));
-        const Money imposta = totale - imponibile;
-        const Money prezzo =
-            m.prezzi.pubblico.multipliedBy(Money::fromInt(100)).dividedBy(Money::fromDouble(100.0 + m.prezzi.iva));
-        const Money sconto = prezzo.percent(percSconto);
+        // As the sales window makes a line of a size: its wholesale price and sale discount (or the customer's
+        // discount typed over it), the discount off the unit price, then quantity and VAT.
+        const Money prezzo = m.prezzi.vendita;
+        const double percentuale = percSconto > 0 ? percSconto : m.prezzi.scontoVendita;
+        const Money sconto = prezzo.percent(percentuale);
         const Money netto = prezzo - sconto;
+        const Money imponibile = quantitaPer(netto, quantita.at(k));
+        const Money imposta = imponibile.percent(m.prezzi.iva);
+        const Money totale = imponibile + imposta;
         l.bind("ANNO", d.year());
         l.bind("DATA", d);
         l.bind("C_VENDITA", codice);
@@ -972,7 +966,7 @@ void NegozioEsempio::Stato::vendita(const QDate& d, bool ultimiGiorni)
         l.bind("DES_MISURA", m.nome.isEmpty() ? db::Value() : db::Value(m.nome));
         l.bind("QUANTITA", Money::fromInt(quantita.at(k)));
         l.bind("PREZZOVENDITA", prezzo);
-        l.bind("PERC_SCONTO", percSconto);
+        l.bind("PERC_SCONTO", percentuale);
         l.bind("SCONTO", sconto);
         l.bind("PREZZONETTO", netto);
         l.bind("IMPONIBILE", imponibile);
