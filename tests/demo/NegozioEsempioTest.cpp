@@ -306,12 +306,10 @@ TEST_F(NegozioDimostrativo, PercorsiDelleImmaginiRelativiELeggibili)
 TEST(NegozioEsempio, StessoSemeEStessaDataDannoLoStessoArchivio)
 {
     QTemporaryDir a, b, c;
-    crea(a.path(), ParametriNegozio::Tipo::Scala, 0.001);
-    crea(b.path(), ParametriNegozio::Tipo::Scala, 0.001);
+    crea(a.path(), ParametriNegozio::Tipo::Dimostrativo);
+    crea(b.path(), ParametriNegozio::Tipo::Dimostrativo);
     ParametriNegozio altro;
-    altro.tipo = ParametriNegozio::Tipo::Scala;
     altro.cartella = c.path();
-    altro.fattore = 0.001;
     altro.seme = Seme + 1;
     altro.data = Giorno;
     NegozioEsempio(altro).crea();
@@ -319,8 +317,19 @@ TEST(NegozioEsempio, StessoSemeEStessaDataDannoLoStessoArchivio)
     ca.open(profilo(a.path()));
     cb.open(profilo(b.path()));
     cc.open(profilo(c.path()));
-    EXPECT_EQ(impronta(ca), impronta(cb));
-    EXPECT_NE(impronta(ca), impronta(cc));
+    const auto primo = impronta(ca);
+    EXPECT_EQ(primo, impronta(cb));
+    // Another seed changes the shop, not only its order.
+    const auto terzo = impronta(cc);
+    EXPECT_NE(primo.at(QStringLiteral("ARTICOLI")), terzo.at(QStringLiteral("ARTICOLI")));
+    EXPECT_NE(primo.at(QStringLiteral("VENDITE_MIS_DETT")), terzo.at(QStringLiteral("VENDITE_MIS_DETT")));
+    // The pictures too.
+    for (const QString& f : QDir(QDir(a.path()).filePath(QStringLiteral("Immagini"))).entryList(QDir::Files)) {
+        QFile x(QDir(a.path()).filePath(QStringLiteral("Immagini/") + f));
+        QFile y(QDir(b.path()).filePath(QStringLiteral("Immagini/") + f));
+        ASSERT_TRUE(x.open(QIODevice::ReadOnly) && y.open(QIODevice::ReadOnly));
+        EXPECT_EQ(x.readAll(), y.readAll()) << f.toStdString();
+    }
 }
 
 TEST(NegozioEsempio, NegozioInScalaPiccolo)
