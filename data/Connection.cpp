@@ -22,6 +22,10 @@ Firebird::IXpbBuilder* buildDpb(fb::Status& status, const ConnectionProfile& pro
     }
     dpb->insertString(&status, isc_dpb_lc_ctype, profile.charset.toUtf8().constData());
     dpb->insertInt(&status, isc_dpb_sql_dialect, profile.dialect);
+    if (profile.pageBuffers > 0)
+        dpb->insertInt(&status, isc_dpb_num_buffers, profile.pageBuffers);
+    if (profile.forcedWrites)
+        dpb->insertInt(&status, isc_dpb_force_write, *profile.forcedWrites ? 1 : 0);
     return dpb;
 }
 

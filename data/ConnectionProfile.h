@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace db {
 
@@ -20,6 +21,11 @@ struct ConnectionProfile
     // Server mode: seconds to wait for the server to answer an attachment. Without a limit the client library
     // waits about three minutes on a server that accepts the connection and never replies.
     int connectTimeout = defaultConnectTimeout;
+
+    // For a bulk writer of a database nobody else uses yet: pages of cache for this attachment (0: the engine's
+    // default) and, when set, the database's forced writes turned on or off (the database keeps the setting).
+    int pageBuffers = 0;
+    std::optional<bool> forcedWrites;
 
     static constexpr int defaultConnectTimeout = 10;
 
