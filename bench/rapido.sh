@@ -4,11 +4,6 @@
 set -euo pipefail
 crea=$1
 bench=$2
-# The archive command learns the shop at scale in its own time: until then there is nothing to run on.
-if ! grep -aq 'scala' "$crea"; then
-    echo "velmora-crea-archivio non crea ancora il negozio in scala: prova saltata"
-    exit 77
-fi
 cartella=$(mktemp -d /tmp/velmora-bench.XXXXXX)
 trap 'rm -rf "$cartella"' EXIT
 "$crea" --scala "$cartella" --fattore 0.002
