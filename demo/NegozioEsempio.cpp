@@ -637,6 +637,7 @@ void NegozioEsempio::Stato::articoli()
     CalcoloPrezzi prezzi(*tx, lettura);
     QSet<QString> descrizioni;
     const bool demo = p.tipo == ParametriNegozio::Tipo::Dimostrativo;
+    int misureFatte = 0;
     for (int i = 0; i < dim.articoli; ++i) {
         const auto& voce =
             demo ? catalogo.at(i % catalogo.size()) : catalogo.at(caso.intero(0, int(catalogo.size()) - 1));
@@ -666,10 +667,17 @@ void NegozioEsempio::Stato::articoli()
             scelte << QString();
         } else {
             const int massimo = std::min(int(nomi.size()), dim.misureMassime);
-            const int quante = caso.intero(std::min(massimo, dim.misureMinime), massimo);
+            int quante = caso.intero(std::min(massimo, dim.misureMinime), massimo);
+            if (!demo) {
+                // The shop at scale holds four sizes an article: an article of a kind with fewer names leaves a debt
+                // that the next ones of longer kinds pay, one size more or less at random.
+                const int dovute = 4 * (i + 1) - misureFatte;
+                quante = std::clamp(dovute - 1 + quante % 3, 1, massimo);
+            }
             const int primo = caso.intero(0, int(nomi.size()) - quante);
             scelte = nomi.mid(primo, quante);
         }
+        misureFatte += int(scelte.size());
         const Money acquisto = Money::fromUnits(qint64(caso.intero(voce.prezzoMinimo, voce.prezzoMassimo)) * 100);
         const double sconto1 = caso.evento(0.5) ? 0 : caso.evento(0.5) ? 5 : 10;
         const double sconto2 = caso.evento(0.8) ? 0 : 3;

@@ -342,9 +342,14 @@ TEST(NegozioEsempio, NegozioInScalaPiccolo)
     EXPECT_EQ(numero(tx, "SELECT COUNT(*) FROM ARTICOLI"), 100);
     EXPECT_EQ(numero(tx, "SELECT COUNT(*) FROM CLIENTI"), 20);
     EXPECT_EQ(numero(tx, "SELECT COUNT(*) FROM FORNITORI"), 2);
+    // Four sizes an article, whatever the kinds of the articles drawn.
     const qint64 misure = numero(tx, "SELECT COUNT(*) FROM ARTICOLI_DETT");
-    EXPECT_GE(misure, 250);
-    EXPECT_LE(misure, 500);
+    EXPECT_GE(misure, 398);
+    EXPECT_LE(misure, 402);
+    EXPECT_GT(numero(tx, "SELECT COUNT(*) FROM (SELECT C_ARTICOLO FROM ARTICOLI_DETT GROUP BY C_ARTICOLO"
+                         " HAVING COUNT(*) <> 4)"),
+              10)
+        << "not four each";
     // Three fiscal years; sales lines outnumber purchase lines (the opening stock is one direct load of every size).
     EXPECT_EQ(numero(tx, "SELECT COUNT(DISTINCT ANNO) FROM MOVIMENTI_MAG_DETTAGLI"), 3);
     const qint64 righe = numero(tx, "SELECT COUNT(*) FROM MOVIMENTI_MAG_DETTAGLI");
