@@ -7,6 +7,7 @@
 #include "CampoLookup.h"
 #include "Dataset.h"
 #include "DbError.h"
+#include "FinestraDocumentoMagazzino.h"
 #include "FinestraElencoDettagli.h"
 #include "GrigliaDati.h"
 #include "IndexStatistics.h"
@@ -18,7 +19,6 @@
 #include "Sessione.h"
 #include "Statement.h"
 #include "TfrmAbout.h"
-#include "TfrmAcquistiMis.h"
 #include "TfrmArticoli.h"
 #include "TfrmClienti.h"
 #include "TfrmMaster.h"
@@ -176,6 +176,33 @@ QWidget* OperazioniBanco::apri(const QString& menu, const QString& voce)
     QMdiSubWindow* sub = m_principale->areaFinestre()->activeSubWindow();
     verifica(sub && sub->widget(), QStringLiteral("%1 non si è aperta").arg(voce));
     return sub->widget();
+}
+
+FinestraDocumentoMagazzino* OperazioniBanco::apriUltimoDocumento(const QString& voce)
+{
+    auto* f = dynamic_cast<FinestraDocumentoMagazzino*>(apri(QStringLiteral("Magazzino +"), voce));
+    verifica(f, QStringLiteral("finestra %1 non aperta").arg(voce));
+    f->principale()->ultimo();
+    verifica(!f->principale()->vuoto(), QStringLiteral("nessun documento nell'esercizio in %1").arg(voce));
+    f->pagine()->setCurrentWidget(f->paginaDettagli());
+    eventi();
+    return f;
+}
+
+qint64 OperazioniBanco::numeroMisure()
+{
+    if (m_misure < 0) {
+        db::Transaction tx(connessione(), {.readOnly = true});
+        m_misure = tx.selectOne(QStringLiteral("SELECT COUNT(*) FROM ARTICOLI_DETT"))->value(0).toLongLong();
+    }
+    return m_misure;
+}
+
+db::Value OperazioniBanco::misuraAlPunto(db::Transaction& lettura, const QString& colonna, qint64 posizione)
+{
+    const auto riga = lettura.selectOne(
+        QStringLiteral("SELECT FIRST 1 SKIP %1 %2 FROM ARTICOLI_DETT ORDER BY C_ARTICOLO, CODICE").arg(posizione).arg(colonna));
+    return riga ? riga->value(0) : db::Value();
 }
 
 void OperazioniBanco::chiudi(QWidget* finestra)
@@ -457,22 +484,14 @@ void OperazioniBanco::memoria()
 // DESCRIZIONE_MISURA order with that code, led by the code's index, and the size's row the copy needs.
 void OperazioniBanco::codiceBarre()
 {
-    auto* f = dynamic_cast<TfrmAcquistiMis*>(apri(QStringLiteral("Magazzino +"), QStringLiteral("Acquisti")));
-    verifica(f, QStringLiteral("finestra acquisti non aperta"));
-    f->Acquisti->ultimo();
-    verifica(!f->Acquisti->vuoto(), QStringLiteral("nessun acquisto nell'esercizio"));
-    f->pagine()->setCurrentWidget(f->paginaDettagli());
-    eventi();
+    FinestraDocumentoMagazzino* f = apriUltimoDocumento(QStringLiteral("Acquisti"));
     InserimentoRapidoRighe* r = f->inserimentoRapido();
 
     db::Transaction lettura(connessione(), {.readOnly = true});
+    const qint64 n = numeroMisure();
     const auto codiceA = [&](const QString& dove) {
-        const qint64 n = lettura.selectOne(QStringLiteral("SELECT COUNT(*) FROM ARTICOLI_DETT"))->value(0).toLongLong();
         const qint64 salto = dove == u"start" ? 0 : dove == u"middle" ? n / 2 : n - 1;
-        const auto riga = lettura.selectOne(QStringLiteral("SELECT FIRST 1 SKIP %1 CODICEBARRE FROM ARTICOLI_DETT"
-                                                           " ORDER BY C_ARTICOLO, CODICE")
-                                                .arg(salto));
-        return riga ? riga->value(0).toString() : QString();
+        return misuraAlPunto(lettura, QStringLiteral("CODICEBARRE"), salto).toString();
     };
     QList<QPair<QString, QString>> codici;
     for (const char* dove : {"start", "middle", "end"})
@@ -486,19 +505,16 @@ void OperazioniBanco::codiceBarre()
     if (condiviso) {
         codici.append({QStringLiteral("shared by two sizes"), condiviso->value(0).toString()});
     } else {
-        const qint64 n = lettura.selectOne(QStringLiteral("SELECT COUNT(*) FROM ARTICOLI_DETT"))->value(0).toLongLong();
         prestito = lettura.selectOne(QStringLiteral("SELECT FIRST 1 SKIP %1 C_ARTICOLO, CODICE, CODICEBARRE"
                                                     " FROM ARTICOLI_DETT ORDER BY C_ARTICOLO, CODICE")
                                          .arg(n * 3 / 4));
-        const auto quarto = lettura.selectOne(QStringLiteral("SELECT FIRST 1 SKIP %1 CODICEBARRE FROM ARTICOLI_DETT"
-                                                             " ORDER BY C_ARTICOLO, CODICE")
-                                                  .arg(n / 4));
-        if (prestito && quarto) {
+        const db::Value quarto = misuraAlPunto(lettura, QStringLiteral("CODICEBARRE"), n / 4);
+        if (prestito && !quarto.isNull()) {
             db::Transaction tx(connessione());
             tx.execute(QStringLiteral("UPDATE ARTICOLI_DETT SET CODICEBARRE = :C WHERE C_ARTICOLO = :A AND CODICE = :M"),
-                       {{"C", quarto->value(0)}, {"A", prestito->value(0)}, {"M", prestito->value(1)}});
+                       {{"C", quarto}, {"A", prestito->value(0)}, {"M", prestito->value(1)}});
             tx.commit();
-            codici.append({QStringLiteral("shared by two sizes"), quarto->value(0).toString()});
+            codici.append({QStringLiteral("shared by two sizes"), quarto.toString()});
         }
     }
     // The lent code goes back whatever happens below.
@@ -564,23 +580,12 @@ void OperazioniBanco::codiceBarre()
 // DESCRIZIONE_MISURA, one page per key.
 void OperazioniBanco::selettore()
 {
-    auto* f = dynamic_cast<TfrmAcquistiMis*>(apri(QStringLiteral("Magazzino +"), QStringLiteral("Acquisti")));
-    verifica(f, QStringLiteral("finestra acquisti non aperta"));
-    f->Acquisti->ultimo();
-    verifica(!f->Acquisti->vuoto(), QStringLiteral("nessun acquisto nell'esercizio"));
-    f->pagine()->setCurrentWidget(f->paginaDettagli());
-    eventi();
+    FinestraDocumentoMagazzino* f = apriUltimoDocumento(QStringLiteral("Acquisti"));
     InserimentoRapidoRighe* r = f->inserimentoRapido();
 
     db::Transaction lettura(connessione(), {.readOnly = true});
-    const qint64 n = lettura.selectOne(QStringLiteral("SELECT COUNT(*) FROM ARTICOLI_DETT"))->value(0).toLongLong();
     const QString descrizione =
-        lettura
-            .selectOne(QStringLiteral("SELECT FIRST 1 SKIP %1 DESCRIZIONE_MISURA FROM ARTICOLI_DETT"
-                                      " ORDER BY C_ARTICOLO, CODICE")
-                           .arg(n / 2))
-            ->value(0)
-            .toString();
+        misuraAlPunto(lettura, QStringLiteral("DESCRIZIONE_MISURA"), numeroMisure() / 2).toString();
     // The words a clerk types before the list shows the article: up to 15 characters, cut at a word.
     QString prefisso = descrizione.left(15);
     if (descrizione.size() > 15 && prefisso.contains(u' '))
@@ -861,12 +866,8 @@ void OperazioniBanco::ricercaClienti()
 // The line goes again after each run, outside the time, so the year stays as it was.
 void OperazioniBanco::rigaVendita()
 {
-    auto* f = dynamic_cast<TfrmVenditeMis*>(apri(QStringLiteral("Magazzino +"), QStringLiteral("Vendite")));
+    auto* f = dynamic_cast<TfrmVenditeMis*>(apriUltimoDocumento(QStringLiteral("Vendite")));
     verifica(f, QStringLiteral("finestra vendite non aperta"));
-    f->Vendite->ultimo();
-    verifica(!f->Vendite->vuoto(), QStringLiteral("nessuna vendita nell'esercizio"));
-    f->pagine()->setCurrentWidget(f->paginaDettagli());
-    eventi();
     InserimentoRapidoRighe* r = f->inserimentoRapido();
     const db::Value anno = f->Vendite->valore("ANNO");
     const db::Value data = f->Vendite->valore("DATA");
@@ -874,13 +875,7 @@ void OperazioniBanco::rigaVendita()
     const db::Value cliente = f->Vendite->valore("C_CLIENTE");
 
     db::Transaction lettura(connessione(), {.readOnly = true});
-    const qint64 n = lettura.selectOne(QStringLiteral("SELECT COUNT(*) FROM ARTICOLI_DETT"))->value(0).toLongLong();
-    const QString codice = lettura
-                               .selectOne(QStringLiteral("SELECT FIRST 1 SKIP %1 CODICEBARRE FROM ARTICOLI_DETT"
-                                                         " ORDER BY C_ARTICOLO, CODICE")
-                                              .arg(n / 3))
-                               ->value(0)
-                               .toString();
+    const QString codice = misuraAlPunto(lettura, QStringLiteral("CODICEBARRE"), numeroMisure() / 3).toString();
     const qint64 vendite = lettura.selectOne(QStringLiteral("SELECT COUNT(*) FROM VENDITE_MIS WHERE ANNO = :A"),
                                              {{"A", anno}})
                                ->value(0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Banco.h"
+#include "Value.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,6 +9,10 @@
 
 class QObject;
 class QWidget;
+class FinestraDocumentoMagazzino;
+namespace db {
+class Transaction;
+}
 class TfrmMaster;
 
 // The operations the bench measures on a shop's archive, each through the program as a clerk works it (the main
@@ -51,6 +56,12 @@ private:
     void avviaPrincipale();
     // The child window of a menu command, opened through the dispatcher.
     QWidget* apri(const QString& menu, const QString& voce);
+    // A stock document window of "Magazzino +" on the last document of the year, its details page showing.
+    FinestraDocumentoMagazzino* apriUltimoDocumento(const QString& voce);
+    // How many sizes the archive holds (counted once: the operations add none), and a column of the size at
+    // `posizione` in key order.
+    qint64 numeroMisure();
+    db::Value misuraAlPunto(db::Transaction& lettura, const QString& colonna, qint64 posizione);
     static void chiudi(QWidget* finestra);
     // Rows read so far by every dataset of the window (the framework's fetches).
     static qint64 prese(const QObject* finestra);
@@ -63,6 +74,7 @@ private:
     void controllaMessaggi(const QString& operazione);
 
     Opzioni m_opzioni;
+    qint64 m_misure = -1;
     std::unique_ptr<TfrmMaster> m_principale;
     std::unique_ptr<Banco> m_banco;
 };
