@@ -50,14 +50,14 @@ Dataset* FinestraDocumentoMagazzino::creaControparti(const QString& tabella, con
 
 Dataset* FinestraDocumentoMagazzino::creaTestate(const QString& tabella, const QString& generatore,
                                                  const QString& colonnaControparte, const QString& opzioneCausale,
-                                                 const QStringList& totali)
+                                                 const QStringList& totali, const QStringList& scritteAltrove)
 {
     m_testate = creaPrincipale(QStringLiteral("SELECT * FROM %1 FOR UPDATE").arg(tabella), {"ANNO", "DATA", "CODICE"});
     m_testate->impostaGeneratore("CODICE", generatore);
     if (Sessione* s = Sessione::corrente())
         m_testate->legaMaster(&s->Anni(), {{"ANNO", "ANNO"}});
     // The database keeps the totals from the lines and mirrors the document as a stock movement.
-    m_testate->impostaCalcolateDalDatabase(totali + QStringList{"C_MOV_MAG"});
+    m_testate->impostaCalcolateDalDatabase(totali + scritteAltrove + QStringList{"C_MOV_MAG"});
     for (const QString& c : totali)
         m_testate->impostaPredefinito(c, Money());
     m_colonnaControparte = colonnaControparte;

@@ -49,9 +49,10 @@ protected:
     Dataset* creaControparti(const QString& tabella, const QString& nome);
     // The documents of the working year (key ANNO, DATA, CODICE from `generatore`). A new one is dated today and
     // takes the stock reason of the option `opzioneCausale`; its party is `colonnaControparte`. `totali` and the
-    // movement are the database's.
+    // movement are the database's, and so are `scritteAltrove`: columns other parts of the program write.
     Dataset* creaTestate(const QString& tabella, const QString& generatore, const QString& colonnaControparte,
-                         const QString& opzioneCausale, const QStringList& totali);
+                         const QString& opzioneCausale, const QStringList& totali,
+                         const QStringList& scritteAltrove = {});
     // The lines, linked to their document by `colonnaDocumento`. A new line takes the header's party (when it has
     // one), movement and reason.
     Dataset* creaRighe(const QString& tabella, const QString& colonnaDocumento, const QString& generatore);

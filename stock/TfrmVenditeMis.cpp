@@ -38,10 +38,9 @@ TfrmVenditeMis::TfrmVenditeMis(QWidget* parent) : FinestraDocumentoMagazzino(QSt
 {
     Clienti = creaControparti(QStringLiteral("CLIENTI"), QStringLiteral("NOMINATIVO"));
     Vendite = creaTestate(QStringLiteral("VENDITE_MIS"), QStringLiteral("GEN_VENDITE_MIS"), QStringLiteral("C_CLIENTE"),
-                          QStringLiteral("C_CAUSALE_VENDITA"), TotaliVendita);
-    // The invoice that billed the sale writes its number, date and kind; the window never does.
-    Vendite->impostaCalcolateDalDatabase(TotaliVendita +
-                                         QStringList{"C_MOV_MAG", "NUMERODOCUMENTO", "DATADOCUMENTO", "TIPODOCUMENTO"});
+                          QStringLiteral("C_CAUSALE_VENDITA"), TotaliVendita,
+                          // The invoice that billed the sale writes its number, date and kind; the window never does.
+                          {"NUMERODOCUMENTO", "DATADOCUMENTO", "TIPODOCUMENTO"});
     Vendite->impostaMaiuscole({"DES_CLIENTE", "NOTEBREVI"});
     Vendite->impostaVuotoNullo({"NOTEBREVI", "TIPOPAGAMENTO"});
     Vendite->impostaPredefinito("FLAG_PAGATO", QStringLiteral("S"));
