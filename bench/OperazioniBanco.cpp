@@ -143,6 +143,17 @@ qint64 pittureDurante(const std::function<void()>& lavoro)
 
 } // namespace
 
+void OperazioniBanco::annotaPitture(const Banco::Operazione& o, int passi, const QString& passo)
+{
+    if (o.nostro.prepara)
+        o.nostro.prepara();
+    const qint64 pitture = pittureDurante([&] { (void)o.nostro.esegui(); });
+    if (o.nostro.dopo)
+        o.nostro.dopo();
+    m_banco->annota(
+        QStringLiteral("%1 widgets painted per %2").arg(double(pitture) / std::max(passi, 1), 0, 'f', 0).arg(passo));
+}
+
 OperazioniBanco::OperazioniBanco(Opzioni opzioni)
     : m_opzioni(std::move(opzioni)), m_banco(std::make_unique<Banco>(m_opzioni.riscaldamento, m_opzioni.ripetizioni))
 {
@@ -627,6 +638,7 @@ void OperazioniBanco::selettore()
         return righe;
     };
     m_banco->misura(o);
+    annotaPitture(o, int(prefisso.size()), QStringLiteral("key"));
     pavimentoTasti(f, QStringLiteral("2"), prefisso);
     chiudi(f);
 }
@@ -802,9 +814,7 @@ void OperazioniBanco::movimentoArticoli()
         };
         o.nudo.esegui = nudo(movimenti);
         m_banco->misura(o);
-        o.nostro.prepara();
-        const qint64 pitture = pittureDurante([&] { (void)o.nostro.esegui(); });
-        m_banco->annota(QStringLiteral("%1 widgets painted per move").arg(double(pitture) / mosse, 0, 'f', 0));
+        annotaPitture(o, mosse, QStringLiteral("move"));
     }
     pavimentoClic(f, QStringLiteral("5"), mosse);
     chiudi(f);
@@ -855,6 +865,7 @@ void OperazioniBanco::ricercaClienti()
         return righe;
     };
     m_banco->misura(o);
+    annotaPitture(o, int(cognome.size()), QStringLiteral("key"));
     pavimentoTasti(f, QStringLiteral("8"), cognome);
     chiudi(f);
 }
@@ -1013,9 +1024,7 @@ void OperazioniBanco::movimentoVendite()
         return righe;
     };
     m_banco->misura(o);
-    o.nostro.prepara();
-    const qint64 pitture = pittureDurante([&] { (void)o.nostro.esegui(); });
-    m_banco->annota(QStringLiteral("%1 widgets painted per move").arg(double(pitture) / mosse, 0, 'f', 0));
+    annotaPitture(o, mosse, QStringLiteral("move"));
     pavimentoClic(f, QStringLiteral("7"), mosse);
     chiudi(f);
 }

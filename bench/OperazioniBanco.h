@@ -70,6 +70,8 @@ private:
     // nothing, a plain button. No program can go below it; the note sets the operation's time beside it.
     void pavimentoTasti(QWidget* finestra, const QString& operazione, const QString& testo);
     void pavimentoClic(QWidget* finestra, const QString& operazione, int clic);
+    // One more run of the program's side of `o`, outside the times, noting the widgets it painted per step.
+    void annotaPitture(const Banco::Operazione& o, int passi, const QString& passo);
     // A message the program showed during an operation is noted beside it: it should have shown none.
     void controllaMessaggi(const QString& operazione);
 

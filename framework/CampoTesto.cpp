@@ -20,8 +20,12 @@ void CampoTesto::mostraValore(const db::Value& valore)
     const db::ColumnInfo info = infoColonna();
     const bool numero = info.type == db::Value::Type::Integer || info.type == db::Value::Type::Decimal ||
                         info.type == db::Value::Type::Double;
-    setAlignment(numero ? Qt::AlignRight : Qt::AlignLeft);
-    if (info.type == db::Value::Type::Text && info.length > 0)
+    // Each of these repaints the box even when nothing changes (the length sets the text again): a move to a row
+    // with the same value must leave the box as it is.
+    const Qt::Alignment allineamento = numero ? Qt::AlignRight : Qt::AlignLeft;
+    if (alignment() != allineamento)
+        setAlignment(allineamento);
+    if (info.type == db::Value::Type::Text && info.length > 0 && maxLength() != info.length)
         setMaxLength(info.length);
     // A date reads whole however narrow the page makes the field.
     if (info.type == db::Value::Type::Date || info.type == db::Value::Type::Timestamp) {
@@ -39,7 +43,8 @@ void CampoTesto::mostraValore(const db::Value& valore)
 
 void CampoTesto::mostraCriterio(const QString& criterio)
 {
-    setMaxLength(32767);
+    if (maxLength() != 32767)
+        setMaxLength(32767);
     if (text() != criterio)
         setText(criterio);
 }

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 
@@ -29,6 +30,28 @@ FinestraDati::FinestraDati(const QString& titolo, const QString& aiuto, QWidget*
 {
     setWindowTitle(titolo);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // A click on what takes no focus (a bar's button, the window's background) gives the focus to the nearest
+    // container that takes it on a click. The window is that container, so the frame holding it is not: the frame
+    // would take the focus, repaint itself whole and pass it back at every click on a bar.
+    setFocusPolicy(Qt::ClickFocus);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ora) {
+        if (ora && ora != this && isAncestorOf(ora))
+            m_ultimoFuoco = ora;
+    });
+}
+
+void FinestraDati::focusInEvent(QFocusEvent* event)
+{
+    // Not QWidget's: it repaints the whole window, which shows no focus of its own.
+    // Taken for a click: the field that had the focus gets it back, as the click never meant to leave it.
+    if (event->reason() == Qt::MouseFocusReason && m_ultimoFuoco && m_ultimoFuoco->isVisible() &&
+        m_ultimoFuoco->isEnabled() && isAncestorOf(m_ultimoFuoco))
+        m_ultimoFuoco->setFocus(Qt::OtherFocusReason);
+}
+
+void FinestraDati::focusOutEvent(QFocusEvent*)
+{
+    // Not QWidget's, which repaints the whole window.
 }
 
 FinestraDati::~FinestraDati()
@@ -114,8 +137,7 @@ void FinestraDati::assicuraFuoco(QWidget* zona)
             }
         }
     }
-    // The window itself holds it when no field can (no click focus of its own: a click on a button that takes no
-    // focus must leave the focus where it was).
+    // The window itself holds it when no field can.
     setFocus(Qt::OtherFocusReason);
 }
 

@@ -100,6 +100,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QString m_aiuto;
@@ -108,6 +110,7 @@ private:
     QList<QPair<Dataset*, bool>> m_datasets;
     QList<QPair<GrigliaDati*, QString>> m_griglie;
     QPointer<QWidget> m_fuocoIniziale;
+    QPointer<QWidget> m_ultimoFuoco;
     bool m_invioTraCampi = false;
     struct Tasto
     {

@@ -1,4 +1,5 @@
 #include "AzioniDataset.h"
+#include "BarraNavigazioneDati.h"
 #include "CampoMemo.h"
 #include "CampoTesto.h"
 #include "ColoriStato.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,8 +35,10 @@ public:
         aggiungiGrigliaSalvata(Elenco, "Prova.grd");
         auto* layout = new QVBoxLayout(paginaDettagli());
         Nominativo = new CampoTesto(Clienti, "NOMINATIVO", paginaDettagli());
+        Indirizzo = new CampoTesto(Clienti, "INDIRIZZO", paginaDettagli());
         Note = new CampoMemo(Clienti, "NOTE", paginaDettagli());
         layout->addWidget(Nominativo);
+        layout->addWidget(Indirizzo);
         layout->addWidget(Note);
         impostaCampoInserimento(Nominativo);
         salvaAllUscita(Note);
@@ -44,6 +48,7 @@ public:
     Dataset* Clienti;
     GrigliaDati* Elenco;
     CampoTesto* Nominativo;
+    CampoTesto* Indirizzo;
     CampoMemo* Note;
     QWidget* Altra;
 };
@@ -117,6 +122,62 @@ TEST_F(ElencoDettagli, SearchWithEnterShowsFilteredDataAndOperationsBringTheDeta
         clicPagina(f->pagine(), f->paginaElenco());
         emit f->Elenco->rigaDoppioClic();
         EXPECT_EQ(f->pagine()->currentWidget(), f->paginaDettagli());
+        EXPECT_TRUE(box().visti().isEmpty()) << box().testi().join('|').toStdString();
+    });
+}
+
+// Counts the paint events each widget gets.
+class Pitture : public QObject
+{
+public:
+    Pitture() { qApp->installEventFilter(this); }
+    ~Pitture() override { qApp->removeEventFilter(this); }
+    QHash<const QObject*, int> conte;
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Paint)
+            ++conte[oggetto];
+        return false;
+    }
+};
+
+// A click on the bar's "Successivo" repaints what the move changed: a box showing the same value on the next row
+// is left as it is. The focus stays in the field it was in, and the frame holding the window never takes it (it
+// would repaint itself whole and hand it back at every click).
+TEST_F(ElencoDettagli, AMoveFromTheBarRepaintsOnlyTheChangedBoxesAndLeavesTheFocusInItsField)
+{
+    esegui("INSERT INTO CLIENTI (NOMINATIVO, INDIRIZZO) VALUES ('ALFA', 'VIA ROMA 1')");
+    esegui("INSERT INTO CLIENTI (NOMINATIVO, INDIRIZZO) VALUES ('BETA', 'VIA ROMA 1')");
+    esegui("INSERT INTO CLIENTI (NOMINATIVO, INDIRIZZO) VALUES ('GAMMA', 'VIA ROMA 1')");
+    comeMain([&] {
+        ASSERT_TRUE(apri());
+        clicPagina(f->pagine(), f->paginaDettagli());
+        raggiungi(f->Nominativo);
+        ASSERT_EQ(QApplication::focusWidget(), f->Nominativo);
+        QToolButton* successivo = nullptr;
+        for (auto* barra : f->findChildren<BarraNavigazioneDati*>())
+            for (QAction* a : barra->actions())
+                if (a->text() == QStringLiteral("Successivo") && barra->isVisible())
+                    successivo = qobject_cast<QToolButton*>(barra->widgetForAction(a));
+        ASSERT_TRUE(successivo);
+        QStringList fuochi;
+        auto legame = QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* ora) {
+            fuochi << (ora ? QString::fromLatin1(ora->metaObject()->className()) : QStringLiteral("-"));
+        });
+        QApplication::processEvents();
+        for (const QString atteso : {QStringLiteral("BETA"), QStringLiteral("GAMMA")}) {
+            Pitture pitture;
+            clic(successivo);
+            QApplication::processEvents();
+            EXPECT_EQ(f->Nominativo->text(), atteso);
+            EXPECT_GT(pitture.conte.value(f->Nominativo), 0) << "the changed name is shown";
+            EXPECT_EQ(pitture.conte.value(f->Indirizzo), 0) << "the same address is not painted again";
+            EXPECT_EQ(QApplication::focusWidget(), f->Nominativo);
+        }
+        QObject::disconnect(legame);
+        EXPECT_FALSE(fuochi.contains(QStringLiteral("QMdiSubWindow"))) << fuochi.join(' ').toStdString();
         EXPECT_TRUE(box().visti().isEmpty()) << box().testi().join('|').toStdString();
     });
 }
