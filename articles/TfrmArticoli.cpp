@@ -237,10 +237,12 @@ TfrmArticoli::TfrmArticoli(QWidget* parent)
     CategorieDett = archivio(QStringLiteral("SELECT * FROM CATEGORIE_DETT WHERE C_CATEGORIA = :C_CATEGORIA"),
                              {"C_CATEGORIA", "CODICE"}, "DESCRIZIONE");
     CategorieDett->legaParametro(":C_CATEGORIA", Articoli, "C_CATEGORIA");
+    CategorieDett->impostaRiletturaAlCambio(true);
     Magazzini = archivio(QStringLiteral("SELECT * FROM MAGAZZINI"), {"CODICE"}, "DESCRIZIONE");
     Scaffali = archivio(QStringLiteral("SELECT * FROM SCAFFALI WHERE C_MAGAZZINO = :C_MAGAZZINO"),
                         {"C_MAGAZZINO", "CODICE"}, "DESCRIZIONE");
     Scaffali->legaParametro(":C_MAGAZZINO", Articoli, "C_MAGAZZINO");
+    Scaffali->impostaRiletturaAlCambio(true);
     Fornitori = archivio(QStringLiteral("SELECT * FROM FORNITORI"), {"CODICE"}, "RAGIONESOCIALE");
     // Names are kept upper case: a typed prefix runs on the name's index.
     Fornitori->impostaMaiuscole({"RAGIONESOCIALE"});

@@ -147,11 +147,33 @@ void OperazioniBanco::annotaPitture(const Banco::Operazione& o, int passi, const
 {
     if (o.nostro.prepara)
         o.nostro.prepara();
+    const auto prima = lettureFinora(connessione());
     const qint64 pitture = pittureDurante([&] { (void)o.nostro.esegui(); });
+    const auto lette = lettureTra(prima, lettureFinora(connessione()));
     if (o.nostro.dopo)
         o.nostro.dopo();
-    m_banco->annota(
-        QStringLiteral("%1 widgets painted per %2").arg(double(pitture) / std::max(passi, 1), 0, 'f', 0).arg(passo));
+    m_banco->annota(QStringLiteral("%1 widgets painted per %2; records read: %3")
+                        .arg(double(pitture) / std::max(passi, 1), 0, 'f', 0)
+                        .arg(passo, descriviLetture(lette)));
+}
+
+qint64 OperazioniBanco::perOgniTasto(const QString& sql, const QString& testo)
+{
+    db::Transaction tx(connessione(), {.readOnly = true});
+    db::Statement s(tx, sql);
+    qint64 righe = 0;
+    for (int i = 1; i <= testo.size(); ++i)
+        righe += leggi(s, {{"P", testo.left(i)}});
+    return righe;
+}
+
+void OperazioniBanco::misuraDigitazione(const Banco::Operazione& o, QWidget* finestra, const QString& numero,
+                                        const QString& testo)
+{
+    m_banco->misura(o);
+    annotaPitture(o, int(testo.size()), QStringLiteral("key"));
+    pavimentoTasti(finestra, numero, testo);
+    chiudi(finestra);
 }
 
 OperazioniBanco::OperazioniBanco(Opzioni opzioni)
@@ -628,19 +650,12 @@ void OperazioniBanco::selettore()
         eventi();
     };
     o.nudo.esegui = [this, prefisso, pagina] {
-        db::Transaction tx(connessione(), {.readOnly = true});
-        db::Statement s(tx, QStringLiteral("SELECT FIRST %1 * FROM ARTICOLI_MISURE WHERE DESCRIZIONE_MISURA"
+        return perOgniTasto(QStringLiteral("SELECT FIRST %1 * FROM ARTICOLI_MISURE WHERE DESCRIZIONE_MISURA"
                                            " STARTING WITH :P ORDER BY DESCRIZIONE_MISURA")
-                                .arg(pagina));
-        qint64 righe = 0;
-        for (int i = 1; i <= prefisso.size(); ++i)
-            righe += leggi(s, {{"P", prefisso.left(i)}});
-        return righe;
+                                .arg(pagina),
+                            prefisso);
     };
-    m_banco->misura(o);
-    annotaPitture(o, int(prefisso.size()), QStringLiteral("key"));
-    pavimentoTasti(f, QStringLiteral("2"), prefisso);
-    chiudi(f);
+    misuraDigitazione(o, f, QStringLiteral("2"), prefisso);
 }
 
 // 3. The articles list opened from the menu until its first 100 rows are in the grid's model, by description.
@@ -856,18 +871,11 @@ void OperazioniBanco::ricercaClienti()
         return prese(f) - prima;
     };
     o.nudo.esegui = [this, cognome] {
-        db::Transaction tx(connessione(), {.readOnly = true});
-        db::Statement s(tx, QStringLiteral("SELECT FIRST 20 * FROM CLIENTI WHERE NOMINATIVO STARTING WITH :P"
-                                           " ORDER BY NOMINATIVO"));
-        qint64 righe = 0;
-        for (int i = 1; i <= cognome.size(); ++i)
-            righe += leggi(s, {{"P", cognome.left(i)}});
-        return righe;
+        return perOgniTasto(QStringLiteral("SELECT FIRST 20 * FROM CLIENTI WHERE NOMINATIVO STARTING WITH :P"
+                                           " ORDER BY NOMINATIVO"),
+                            cognome);
     };
-    m_banco->misura(o);
-    annotaPitture(o, int(cognome.size()), QStringLiteral("key"));
-    pavimentoTasti(f, QStringLiteral("8"), cognome);
-    chiudi(f);
+    misuraDigitazione(o, f, QStringLiteral("8"), cognome);
 }
 
 // 6. A sale line as the till posts it, on the last sale of the working year: the bar code scanned, the quantity

@@ -70,8 +70,13 @@ private:
     // nothing, a plain button. No program can go below it; the note sets the operation's time beside it.
     void pavimentoTasti(QWidget* finestra, const QString& operazione, const QString& testo);
     void pavimentoClic(QWidget* finestra, const QString& operazione, int clic);
-    // One more run of the program's side of `o`, outside the times, noting the widgets it painted per step.
+    // One more run of the program's side of `o`, outside the times, noting the widgets it painted per step and the
+    // records it read by table.
     void annotaPitture(const Banco::Operazione& o, int passi, const QString& passo);
+    // The bare side of a search typed key by key: `sql`, with :P, run for each prefix of `testo`; the rows read.
+    qint64 perOgniTasto(const QString& sql, const QString& testo);
+    // Measures an operation typing `testo` into `finestra`, notes its paintings and its keys alone, and closes it.
+    void misuraDigitazione(const Banco::Operazione& o, QWidget* finestra, const QString& numero, const QString& testo);
     // A message the program showed during an operation is noted beside it: it should have shown none.
     void controllaMessaggi(const QString& operazione);
 

@@ -99,8 +99,8 @@ void Dataset::legaMaster(Dataset* master, const QList<QPair<QString, QString>>& 
         m_legamiMaster.append({mia.toUpper(), sua.toUpper()});
         master->m_colonneLegate.insert(sua.toUpper());
     }
-    connect(master, &Dataset::rigaCambiata, this, &Dataset::seguiMaster);
-    connect(master, &Dataset::righeAzzerate, this, &Dataset::seguiMaster);
+    connect(master, &Dataset::rigaCambiata, this, [this, master] { seguiMaster(master, false); });
+    connect(master, &Dataset::righeAzzerate, this, [this, master] { seguiMaster(master); });
     connect(master, &Dataset::rigaRiletta, this, &Dataset::seguiSeLegato);
 }
 
@@ -108,8 +108,8 @@ void Dataset::legaParametro(const QString& nome, Dataset* sorgente, const QStrin
 {
     m_legamiParametro.append({nome.toUpper().remove(u':'), sorgente, colonna.toUpper()});
     sorgente->m_colonneLegate.insert(colonna.toUpper());
-    connect(sorgente, &Dataset::rigaCambiata, this, &Dataset::seguiMaster);
-    connect(sorgente, &Dataset::righeAzzerate, this, &Dataset::seguiMaster);
+    connect(sorgente, &Dataset::rigaCambiata, this, [this, sorgente] { seguiMaster(sorgente, false); });
+    connect(sorgente, &Dataset::righeAzzerate, this, [this, sorgente] { seguiMaster(sorgente); });
     connect(sorgente, &Dataset::rigaRiletta, this, &Dataset::seguiSeLegato);
 }
 
@@ -302,9 +302,11 @@ void Dataset::riapri()
 void Dataset::esegui(const db::Row* chiaveDaRitrovare)
 {
     m_avanti = Lettura{};
+    m_valoriLetti.reset();
     db::Params parametri;
     const QString sql = costruisciSql(parametri, true);
     auto st = eseguiIstruzione(lettura(), sql, parametri);
+    m_valoriLetti = valoriLegati();
     m_colonne = st->columns();
     auto nomi = std::make_shared<QStringList>();
     for (const auto& c : m_colonne)
@@ -339,6 +341,7 @@ void Dataset::esegui(const db::Row* chiaveDaRitrovare)
 void Dataset::chiudi()
 {
     m_avanti = Lettura{};
+    m_valoriLetti.reset();
     m_righe.clear();
     m_inizioLista = true;
     m_corrente = -1;
@@ -1711,15 +1714,27 @@ void Dataset::seguiSeLegato(const QSet<QString>& colonne)
     for (const LegameParametro& l : m_legamiParametro)
         legato = legato || (sorgente == l.sorgente && colonne.contains(l.colonna));
     if (legato)
-        seguiMaster();
+        seguiMaster(sorgente);
 }
 
-void Dataset::seguiMaster()
+void Dataset::seguiMaster(const Dataset* sorgente, bool sempre)
 {
     if (m_stato == Stato::Inattivo || inAttesa() || m_stato == Stato::Ricerca)
         return;
-    Dataset* sorgente = qobject_cast<Dataset*>(sender());
     if (sorgente && (sorgente->inAttesa() || sorgente->stato() == Stato::Ricerca))
         return;
+    if (!sempre && m_riletturaAlCambio && m_valoriLetti && *m_valoriLetti == valoriLegati())
+        return;
     esegui(nullptr);
+}
+
+std::vector<db::Value> Dataset::valoriLegati() const
+{
+    std::vector<db::Value> valori;
+    for (const LegameParametro& l : m_legamiParametro)
+        valori.push_back(l.sorgente && l.sorgente->aperto() && !l.sorgente->vuoto() ? l.sorgente->valore(l.colonna)
+                                                                                     : db::Value());
+    for (const auto& [mia, sua] : m_legamiMaster)
+        valori.push_back(m_master && m_master->aperto() && !m_master->vuoto() ? m_master->valore(sua) : db::Value());
+    return valori;
 }

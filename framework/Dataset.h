@@ -67,6 +67,10 @@ public:
     void legaParametro(const QString& nome, Dataset* sorgente, const QString& colonna);
     // A fixed value for a parameter of the SQL, taken at the next opening.
     void impostaParametro(const QString& nome, const db::Value& valore);
+    // A list of choices that depends on the current row (the shelves of its warehouse) is read again when a move
+    // reaches a row with other values for it; rows sharing them keep what was read. Reopening the row it follows
+    // still reads it again.
+    void impostaRiletturaAlCambio(bool attiva) { m_riletturaAlCambio = attiva; }
     void impostaPredefinito(const QString& colonna, const db::Value& valore);
     void impostaMaiuscole(const QStringList& colonne);
     void impostaVuotoNullo(const QStringList& colonne);
@@ -299,8 +303,12 @@ private:
     // named as that statement needs them.
     QString condizioneChiave(const db::Row& chiave, db::Params& parametri,
                              const IstruzioneSelect* istruzione = nullptr) const;
-    void seguiMaster();
+    // Reads the rows again for the row of `sorgente` (none: for the rows it follows); unless `sempre`, only when
+    // the values it takes from them changed, if so declared.
+    void seguiMaster(const Dataset* sorgente, bool sempre = true);
     void seguiSeLegato(const QSet<QString>& colonne);
+    // The values of the rows this dataset follows that its statement takes (links to a master and parameters).
+    std::vector<db::Value> valoriLegati() const;
     db::Transaction& lettura();
 
     // The list's order is its ordering column, then its key: rows sharing an ordering value follow each other by
@@ -398,6 +406,9 @@ private:
         QString colonna;
     };
     QList<LegameParametro> m_legamiParametro;
+    bool m_riletturaAlCambio = false;
+    // valoriLegati() when the rows were last read; none while closed.
+    std::optional<std::vector<db::Value>> m_valoriLetti;
     // Columns of this dataset that other datasets are linked by.
     QSet<QString> m_colonneLegate;
     QHash<QString, db::Value> m_parametri;

@@ -4,6 +4,7 @@
 #include "CampoTesto.h"
 #include "Dataset.h"
 #include "DialoghiFile.h"
+#include "LettureTabelle.h"
 #include "PageRenderer.h"
 #include "PdfReader.h"
 #include "ProvaArticoli.h"
@@ -544,6 +545,40 @@ TEST_F(Articoli, LookupsOfferOnlyTheSubCategoriesAndShelvesOfTheChosenOnes)
     ASSERT_EQ(f->Articoli->stato(), Dataset::Stato::Consultazione) << messaggi().toStdString();
     EXPECT_EQ(leggi("SELECT C_MAGAZZINO || '/' || C_SCAFFALE FROM ARTICOLI WHERE CODICE = 1").toString(), "2/1");
     EXPECT_EQ(scaffale->currentText(), "SCAFFALE ALTO");
+}
+
+// Moving through articles of one warehouse and one category reads neither its shelves nor its sub-categories
+// again; the next warehouse's shelves are read when the list reaches its first article.
+TEST_F(Articoli, MovingThroughArticlesReadsShelvesAndSubCategoriesOnlyWhenTheirWarehouseOrCategoryChanges)
+{
+    esegui("INSERT INTO CATEGORIE (CODICE, DESCRIZIONE) VALUES (1, 'ABBIGLIAMENTO')");
+    esegui("INSERT INTO CATEGORIE_DETT (C_CATEGORIA, CODICE, DESCRIZIONE) VALUES (1, 1, 'MAGLIE')");
+    esegui("INSERT INTO MAGAZZINI (CODICE, DESCRIZIONE) VALUES (1, 'NEGOZIO')");
+    esegui("INSERT INTO MAGAZZINI (CODICE, DESCRIZIONE) VALUES (2, 'DEPOSITO')");
+    esegui("INSERT INTO SCAFFALI (C_MAGAZZINO, CODICE, DESCRIZIONE) VALUES (1, 1, 'VETRINA')");
+    esegui("INSERT INTO SCAFFALI (C_MAGAZZINO, CODICE, DESCRIZIONE) VALUES (1, 2, 'BANCO')");
+    esegui("INSERT INTO SCAFFALI (C_MAGAZZINO, CODICE, DESCRIZIONE) VALUES (2, 1, 'SCAFFALE ALTO')");
+    articolo(1, "ALFA", "C_CATEGORIA = 1, C_CATEGORIA_DETT = 1, C_MAGAZZINO = 1, C_SCAFFALE = 1");
+    articolo(2, "BETA", "C_CATEGORIA = 1, C_CATEGORIA_DETT = 1, C_MAGAZZINO = 1, C_SCAFFALE = 2");
+    articolo(3, "GAMMA", "C_CATEGORIA = 1, C_CATEGORIA_DETT = 1, C_MAGAZZINO = 2, C_SCAFFALE = 1");
+    ASSERT_NO_FATAL_FAILURE(apri());
+    clicPagina(f->pagine(), f->paginaDettagli());
+    struct Passo
+    {
+        const char* descrizione;
+        const char* scaffale;
+        bool scaffaliLetti;
+    };
+    for (const Passo& p : {Passo{"BETA", "BANCO", false}, Passo{"GAMMA", "SCAFFALE ALTO", true}}) {
+        const auto prima = lettureFinora(connessione());
+        f->Articoli->successivo();
+        const auto lette = lettureTra(prima, lettureFinora(connessione()));
+        EXPECT_EQ(f->Articoli->valore("DESCRIZIONE").toString(), QString::fromLatin1(p.descrizione));
+        EXPECT_EQ(f->lookup("C_SCAFFALE")->currentText(), QString::fromLatin1(p.scaffale));
+        EXPECT_EQ(f->lookup("C_CATEGORIA_DETT")->currentText(), "MAGLIE");
+        EXPECT_EQ(lette.count("SCAFFALI") > 0, p.scaffaliLetti) << descriviLetture(lette).toStdString();
+        EXPECT_EQ(lette.count("CATEGORIE_DETT"), 0u) << descriviLetture(lette).toStdString();
+    }
 }
 
 // The suppliers are many: the box shows an article's supplier without reading the supplier list, and the user

@@ -387,6 +387,47 @@ namespace {
 
 // What the database wrote into a row (totals, stock) is read again by key, in place; the lines follow only when the
 // values they are linked by changed.
+// A list of choices declared to follow only a change of the value it depends on: moves between rows sharing the
+// value read nothing, a move to another value and reopening the followed rows read it again. Undeclared, a list
+// follows every move.
+TEST_F(DatasetSuArchivio, AChoiceListIsReadAgainOnlyWhenTheValueItDependsOnChanges)
+{
+    testa.apri();
+    Dataset scelte;
+    Dataset sempre;
+    for (Dataset* d : {&scelte, &sempre}) {
+        d->impostaSql("SELECT * FROM TESTA WHERE ANNO = :A");
+        d->impostaChiavi({"ANNO", "DATA", "CODICE"});
+        d->impostaTransazioni(scrittura.get(), lettura.get());
+        d->legaParametro(":A", &testa, "ANNO");
+        d->apri();
+    }
+    scelte.impostaRiletturaAlCambio(true);
+    QSignalSpy letture(&scelte, &Dataset::righeAzzerate);
+    QSignalSpy lettureSempre(&sempre, &Dataset::righeAzzerate);
+    // By description: PRIMA 2024, QUARTA 2025, SECONDA 2024, TERZA 2024.
+    struct Passo
+    {
+        const char* descrizione;
+        int letture;
+    };
+    for (const Passo& p : {Passo{"QUARTA", 1}, Passo{"SECONDA", 2}, Passo{"TERZA", 2}, Passo{"PRIMA", 2}}) {
+        ASSERT_TRUE(testa.posiziona("DESCRIZIONE", QString::fromLatin1(p.descrizione)));
+        EXPECT_EQ(letture.count(), p.letture) << p.descrizione;
+        EXPECT_EQ(scelte.caricaTutte(), testa.valore("ANNO").toInt() == 2024 ? 3 : 1) << p.descrizione;
+    }
+    EXPECT_EQ(lettureSempre.count(), 4);
+
+    // What another workstation added shows once the followed rows are read again, on the same value.
+    db::Transaction altro(database->connection());
+    altro.execute("INSERT INTO TESTA VALUES (2024, '2024-04-01', 1, 'QUINTA', NULL, 0)");
+    altro.commit();
+    testa.riapri();
+    EXPECT_EQ(testa.valore("ANNO").toInt(), 2024);
+    EXPECT_EQ(letture.count(), 3);
+    EXPECT_EQ(scelte.caricaTutte(), 4);
+}
+
 TEST_F(DatasetSuArchivio, ReadingTheCurrentRowAgainReopensItsLinesOnlyWhenTheirLinkChanged)
 {
     testa.apri();
