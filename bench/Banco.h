@@ -67,11 +67,13 @@ public:
     // A result with a figure of its own (memory, a note), added to the table as it is.
     void aggiungi(const Risultato& risultato) { m_risultati << risultato; }
 
-    // A note beside the last result.
+    // A line more under the last operation's figures.
     void annota(const QString& nota)
     {
-        if (!m_risultati.isEmpty())
-            m_risultati.last().nota = nota;
+        if (m_risultati.isEmpty())
+            return;
+        QString& note = m_risultati.last().nota;
+        note = note.isEmpty() ? nota : note + u'\n' + nota;
     }
 
     [[nodiscard]] const QList<Risultato>& risultati() const { return m_risultati; }

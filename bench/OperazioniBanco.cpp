@@ -148,13 +148,22 @@ void OperazioniBanco::annotaPitture(const Banco::Operazione& o, int passi, const
     if (o.nostro.prepara)
         o.nostro.prepara();
     const auto prima = lettureFinora(connessione());
+    // The run prepares every query it needs again, so the kept ones afterwards are its own.
+    connessione().forgetPrepared();
     const qint64 pitture = pittureDurante([&] { (void)o.nostro.esegui(); });
+    const auto piani = connessione().keptPlans();
     const auto lette = lettureTra(prima, lettureFinora(connessione()));
     if (o.nostro.dopo)
         o.nostro.dopo();
     m_banco->annota(QStringLiteral("%1 widgets painted per %2; records read: %3")
                         .arg(double(pitture) / std::max(passi, 1), 0, 'f', 0)
                         .arg(passo, descriviLetture(lette)));
+    for (const auto& [testo, piano] : piani) {
+        QString breve = QString::fromUtf8(testo).simplified();
+        if (breve.size() > 140)
+            breve = breve.left(137) + QStringLiteral("...");
+        m_banco->annota(QStringLiteral("  %1  <- %2").arg(piano.simplified(), breve));
+    }
 }
 
 qint64 OperazioniBanco::perOgniTasto(const QString& sql, const QString& testo)

@@ -168,6 +168,21 @@ void Connection::keepPrepared(const QByteArray& text, Firebird::IStatement* stat
     }
 }
 
+std::vector<std::pair<QByteArray, QString>> Connection::keptPlans() const
+{
+    std::vector<std::pair<QByteArray, QString>> piani;
+    for (const auto& [text, statement] : m_prepared) {
+        fb::Status status;
+        try {
+            const char* plan = statement->getPlan(&status, false);
+            piani.emplace_back(text, plan ? QString::fromUtf8(plan).trimmed() : QString());
+        } catch (const Firebird::FbException& e) {
+            throw fb::toDbError(e);
+        }
+    }
+    return piani;
+}
+
 void Connection::forgetPrepared()
 {
     while (!m_prepared.empty()) {

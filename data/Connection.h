@@ -3,9 +3,11 @@
 #include "ConnectionProfile.h"
 
 #include <QByteArray>
+#include <QString>
 #include <list>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace Firebird {
 class IAttachment;
@@ -54,6 +56,9 @@ public:
     void keepPrepared(const QByteArray& text, Firebird::IStatement* statement);
     void forgetPrepared();
     [[nodiscard]] size_t preparedKept() const { return m_prepared.size(); }
+    // The kept queries' texts with the optimiser's plans, most recently used first: what an operation ran, for
+    // a benchmark or a test to show how the engine reached its rows.
+    [[nodiscard]] std::vector<std::pair<QByteArray, QString>> keptPlans() const;
     // Statements this attachment prepared so far (not those taken from the kept ones).
     [[nodiscard]] quint64 prepares() const { return m_prepares; }
     void countPrepare() { ++m_prepares; }
