@@ -113,6 +113,7 @@ QToolButton* pulsanteNavigazione(QWidget* finestra, const QString& testo)
     fallisce(QStringLiteral("pulsante %1 non trovato").arg(testo));
 }
 
+
 } // namespace
 
 namespace {
@@ -142,6 +143,19 @@ qint64 pittureDurante(const std::function<void()>& lavoro)
 }
 
 } // namespace
+
+qint64 OperazioniBanco::mosseSuccessivo(QWidget* finestra, const Dataset* principale, int mosse)
+{
+    const qint64 prima = prese(finestra);
+    QToolButton* successivo = pulsanteNavigazione(finestra, QStringLiteral("Successivo"));
+    const int da = principale->rigaCorrente();
+    for (int i = 0; i < mosse; ++i) {
+        QTest::mouseClick(successivo, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    verifica(principale->rigaCorrente() == da + mosse, QStringLiteral("le mosse non sono arrivate"));
+    return prese(finestra) - prima;
+}
 
 void OperazioniBanco::annotaPitture(const Banco::Operazione& o, int passi, const QString& passo)
 {
@@ -825,17 +839,7 @@ void OperazioniBanco::movimentoArticoli()
                 f->interruttore(2)->click();
             eventi();
         };
-        o.nostro.esegui = [f] {
-            const qint64 prima = prese(f);
-            QToolButton* successivo = pulsanteNavigazione(f, QStringLiteral("Successivo"));
-            const int da = f->Articoli->rigaCorrente();
-            for (int i = 0; i < mosse; ++i) {
-                QTest::mouseClick(successivo, Qt::LeftButton);
-                QApplication::processEvents();
-            }
-            verifica(f->Articoli->rigaCorrente() == da + mosse, QStringLiteral("le mosse non sono arrivate"));
-            return prese(f) - prima;
-        };
+        o.nostro.esegui = [f] { return mosseSuccessivo(f, f->Articoli, mosse); };
         o.nudo.esegui = nudo(movimenti);
         m_banco->misura(o);
         annotaPitture(o, mosse, QStringLiteral("move"));
@@ -1011,17 +1015,7 @@ void OperazioniBanco::movimentoVendite()
         f->pagine()->setCurrentWidget(f->paginaDettagli());
         eventi();
     };
-    o.nostro.esegui = [f] {
-        const qint64 prima = prese(f);
-        QToolButton* successivo = pulsanteNavigazione(f, QStringLiteral("Successivo"));
-        const int da = f->Vendite->rigaCorrente();
-        for (int i = 0; i < mosse; ++i) {
-            QTest::mouseClick(successivo, Qt::LeftButton);
-            QApplication::processEvents();
-        }
-        verifica(f->Vendite->rigaCorrente() == da + mosse, QStringLiteral("le mosse non sono arrivate"));
-        return prese(f) - prima;
-    };
+    o.nostro.esegui = [f] { return mosseSuccessivo(f, f->Vendite, mosse); };
     o.nudo.esegui = [this, anno, ordine] {
         db::Transaction tx(connessione(), {.readOnly = true});
         db::Statement testate(tx, QStringLiteral("SELECT FIRST %1 * FROM VENDITE_MIS WHERE ANNO = :Y ORDER BY %2")

@@ -13,6 +13,7 @@ class FinestraDocumentoMagazzino;
 namespace db {
 class Transaction;
 }
+class Dataset;
 class TfrmMaster;
 
 // The operations the bench measures on a shop's archive, each through the program as a clerk works it (the main
@@ -65,6 +66,8 @@ private:
     static void chiudi(QWidget* finestra);
     // Rows read so far by every dataset of the window (the framework's fetches).
     static qint64 prese(const QObject* finestra);
+    // `mosse` clicks on the window's "Successivo", each shown before the next; the rows its datasets read meanwhile.
+    static qint64 mosseSuccessivo(QWidget* finestra, const Dataset* principale, int mosse);
     db::Connection& connessione();
     // What the keys or clicks of an operation cost by themselves in the same window: a plain box connected to
     // nothing, a plain button. No program can go below it; the note sets the operation's time beside it.

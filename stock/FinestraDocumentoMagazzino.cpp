@@ -210,9 +210,16 @@ void FinestraDocumentoMagazzino::creaGruppoRighe(QWidget* pagina, const QString&
     auto* valori = new QWidget(pannello);
     ModuloCampi v(valori, Righe, 0);
     EditorRighe e = editor(v);
+    v.allunga(0, 1);
+    v.allunga(1, 1);
+    soloInRicerca(Righe, e.calcolati);
+    for (CampoTesto* campo : std::as_const(e.calcolati))
+        campo->setFocusPolicy(Qt::NoFocus);
 
     e.dichiarazione.righe = Righe;
     e.dichiarazione.azioni = m_azioniRighe;
+    e.dichiarazione.ricalcola = [this] { ricalcola({}); };
+    e.dichiarazione.campoDopoCodice = e.ordine.value(0);
     m_rapido = new InserimentoRapidoRighe(this, ArticoliMisure, e.dichiarazione);
     colonna->addWidget(m_rapido->pannello());
     colonna->addWidget(valori);

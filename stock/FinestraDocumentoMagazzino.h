@@ -66,15 +66,18 @@ protected:
     // The header's totals down column `coppia` from `riga`, read-only, the last one larger and bold.
     QList<CampoTesto*> creaTotali(ModuloCampi& campi, int riga, int coppia, const QStringList& colonne);
 
-    // What a window puts in its line editor after the bar-code strip.
+    // What a window puts in its line editor after the bar-code strip. Its first two columns of pairs stretch.
     struct EditorRighe
     {
-        // The copy, recomputation and selection of the strip (lines and actions are filled in here).
+        // The copy and selection of the strip (lines, actions, the recomputation after a copy and the box the
+        // scan leaves the focus in, the first of `ordine`, are filled in here).
         InserimentoRapidoRighe::Dichiarazione dichiarazione;
         // The boxes after the selector in their tab order; leaving the last one saves the line.
         QList<QWidget*> ordine;
         // The boxes whose keys recompute the line, by column.
         QList<QPair<QString, CampoTesto*>> importi;
+        // The amounts the recomputation writes: criteria in search mode, read-only and skipped by Tab otherwise.
+        QList<CampoTesto*> calcolati;
     };
     // The details page: the header's fields made by `testata` over the documents (it returns the field a new
     // document starts from), the short and long notes from row `rigaNote` across the first three pairs (leaving the

@@ -140,18 +140,12 @@ FinestraDocumentoMagazzino::EditorRighe TfrmAcquistiMis::creaEditorRighe(ModuloC
     CampoTesto* imposta = v.testo(3, 1, "IMPOSTA", 120);
     CampoTesto* totale = v.testo(4, 1, "TOTALE", 120);
     CampoTesto* note = v.testo(5, 0, "NOTERIGHE", 0, 2);
-    soloInRicerca(Righe, {imponibile, imposta, totale});
-    for (CampoTesto* c : {imponibile, imposta, totale})
-        c->setFocusPolicy(Qt::NoFocus);
-    v.allunga(0, 1);
-    v.allunga(1, 1);
 
     EditorRighe e;
+    e.calcolati = {imponibile, imposta, totale};
     InserimentoRapidoRighe::Dichiarazione& d = e.dichiarazione;
     d.copia = {{"C_ARTICOLO", "C_ARTICOLO"}, {"C_MISURA", "C_ARTICOLO_DETT"}, {"DES_ARTICOLO", "DESCRIZIONE"},
                {"DES_MISURA", "MISURA"},     {"PREZZO", "PREZZOACQUISTO"},    {"ALIQUOTAIVA", "PERC_IVA"}};
-    d.ricalcola = [this] { ricalcola({}); };
-    d.campoDopoCodice = quantita;
     d.richieste = {"C_ARTICOLO=ARTICOLI.CODICE",
                    "C_MISURA=CODICE",
                    "DES_ARTICOLO=ARTICOLI.DESCRIZIONE",

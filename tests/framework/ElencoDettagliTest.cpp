@@ -167,7 +167,7 @@ TEST_F(ElencoDettagli, AMoveFromTheBarRepaintsOnlyTheChangedBoxesAndLeavesTheFoc
             fuochi << (ora ? QString::fromLatin1(ora->metaObject()->className()) : QStringLiteral("-"));
         });
         QApplication::processEvents();
-        for (const QString atteso : {QStringLiteral("BETA"), QStringLiteral("GAMMA")}) {
+        for (const QString& atteso : {QStringLiteral("BETA"), QStringLiteral("GAMMA")}) {
             Pitture pitture;
             clic(successivo);
             QApplication::processEvents();

@@ -86,12 +86,6 @@ protected:
         const LettureTabella dopo = lettureFinora(connessione())[t];
         return {dopo.sequenziali - prima.sequenziali, dopo.indicizzate - prima.indicizzate};
     }
-
-    [[nodiscard]] QString piano(const QString& sql)
-    {
-        db::Transaction tx(connessione(), {.readOnly = true});
-        return db::Statement(tx, sql).plan();
-    }
 };
 
 // The year opens on the index of its ordering and reads a block of rows, not the year; its last row is reached by the

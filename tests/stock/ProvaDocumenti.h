@@ -59,6 +59,22 @@ protected:
         else
             scrivi(valore);
     }
+    // A line as the till makes it where the focus already is: Shift+F3, the code scanned with its Enter, the
+    // quantity, then Enter through the `invii` boxes up to "Note", and Enter there saves it.
+    void scansiona(const QString& codice, const QString& quantita, int invii)
+    {
+        tasto(Qt::Key_F3, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), f->inserimentoRapido()->eCodBarre);
+        scrivi(codice);
+        tasto(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), campo(f, "QUANTITA", f->Righe));
+        scrivi(quantita);
+        for (int i = 0; i < invii; ++i)
+            tasto(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), campo(f, "NOTERIGHE", f->Righe));
+        tasto(Qt::Key_Return);
+        QTRY_COMPARE(f->Righe->stato(), Dataset::Stato::Consultazione);
+    }
     [[nodiscard]] QString riga(const QString& colonna) const { return testoImporto(f->Righe->valore(colonna)); }
     [[nodiscard]] QString messaggi() const { return testiMessaggi().join('|'); }
     [[nodiscard]] int giacenza(int articolo, int misura)

@@ -450,17 +450,7 @@ TEST_F(Acquisti, APurchaseRecordedScannedAndCorrectedAsTheProgramRuns)
         const int numero = f->Acquisti->valore("CODICE").toInt();
 
         // A line scanned, its scanner's Enter, the quantity, then Enter through the boxes: leaving "Note" saves it.
-        tasto(Qt::Key_F3, Qt::ShiftModifier);
-        ASSERT_EQ(QApplication::focusWidget(), f->inserimentoRapido()->eCodBarre);
-        scrivi("8001234567909");
-        tasto(Qt::Key_Return);
-        ASSERT_EQ(QApplication::focusWidget(), campo(f, "QUANTITA", f->Righe));
-        scrivi("3");
-        for (int i = 0; i < 7; ++i)
-            tasto(Qt::Key_Return);
-        ASSERT_EQ(QApplication::focusWidget(), campo(f, "NOTERIGHE", f->Righe));
-        tasto(Qt::Key_Return);
-        QTRY_COMPARE(f->Righe->stato(), Dataset::Stato::Consultazione);
+        ASSERT_NO_FATAL_FAILURE(scansiona("8001234567909", "3", 7));
         // A second one scanned and saved at once.
         tasto(Qt::Key_F3, Qt::ShiftModifier);
         scrivi("8001234567893");

@@ -459,17 +459,7 @@ TEST_F(Vendite, ASaleRungUpAsTheProgramRuns)
                   QStringLiteral("1 ROSSI MARIO CC"));
 
         // A line scanned, its scanner's Enter, the quantity, then Enter through the boxes: leaving "Note" saves it.
-        tasto(Qt::Key_F3, Qt::ShiftModifier);
-        ASSERT_EQ(QApplication::focusWidget(), f->inserimentoRapido()->eCodBarre);
-        scrivi("8001234567893");
-        tasto(Qt::Key_Return);
-        ASSERT_EQ(QApplication::focusWidget(), campo(f, "QUANTITA", f->Righe));
-        scrivi("2");
-        for (int i = 0; i < 5; ++i)
-            tasto(Qt::Key_Return);
-        ASSERT_EQ(QApplication::focusWidget(), campo(f, "NOTERIGHE", f->Righe));
-        tasto(Qt::Key_Return);
-        QTRY_COMPARE(f->Righe->stato(), Dataset::Stato::Consultazione);
+        ASSERT_NO_FATAL_FAILURE(scansiona("8001234567893", "2", 5));
         EXPECT_EQ(leggi("SELECT C_CLIENTE || ' ' || QUANTITA || ' ' || SCONTO || ' ' || TOTALE FROM VENDITE_MIS_DETT"
                         " WHERE C_VENDITA = :N",
                         {{"N", numero}})

@@ -1,6 +1,7 @@
 #include "AzioniDataset.h"
 #include "CampoLookup.h"
 #include "Dataset.h"
+#include "IndexStatistics.h"
 #include "InserimentoRapidoRighe.h"
 #include "LettureTabelle.h"
 #include "ProvaFinestre.h"
@@ -51,16 +52,10 @@ protected:
                " (SELECT NOMINATIVO FROM CLIENTI WHERE CODICE = :C));"
                " I = I + 1; END END");
         esegui("ALTER SEQUENCE GEN_VENDITE_MIS RESTART WITH 50001");
-        esegui("EXECUTE BLOCK AS DECLARE N VARCHAR(63); BEGIN FOR SELECT RDB$INDEX_NAME FROM RDB$INDICES"
-               " WHERE RDB$SYSTEM_FLAG = 0 INTO :N DO EXECUTE STATEMENT 'SET STATISTICS INDEX ' || TRIM(:N); END");
+        db::IndexStatistics::recomputeAll(connessione());
     }
 
     std::map<QString, LettureTabella> finora() { return lettureFinora(connessione()); }
-    QString piano(const QString& sql)
-    {
-        db::Transaction tx(connessione(), {.readOnly = true});
-        return db::Statement(tx, sql).plan();
-    }
 };
 
 TEST_F(VenditeGrande, OpeningMovingSearchingACustomerScanningAndSavingReadBoundedRows)

@@ -4,6 +4,7 @@
 #include "DialoghiFile.h"
 #include "Modale.h"
 #include "PreviewHelpers.h"
+#include "Statement.h"
 #include "TestDatabase.h"
 #include "TfrmStampaAnagrafica.h"
 
@@ -463,6 +464,12 @@ QStringList ProvaFinestre::righeElenco(const QAbstractItemView* elenco, const QL
         righe << celle.join('|');
     }
     return righe;
+}
+
+QString ProvaFinestre::piano(const QString& sql)
+{
+    db::Transaction tx(connessione(), {.readOnly = true});
+    return db::Statement(tx, sql).plan();
 }
 
 db::Connection& ProvaFinestre::connessione()

@@ -205,6 +205,8 @@ protected:
     db::Value leggi(const QString& sql, const db::Params& parametri = {});
     // The program's connection while it runs, else the test's own on the program's archive.
     db::Connection& connessione();
+    // The optimiser's plan of `sql` on that connection.
+    [[nodiscard]] QString piano(const QString& sql);
 
     // Pictures for the documentation go to the folder VELMORA_SCREENSHOTS names, when it names one: the file for
     // `nome` there (empty when none is asked), and a picture of the widget saved as `nome`.
